@@ -1,0 +1,15 @@
+#include "LeafVersion.h"
+
+#include "AppPaths.h"
+
+#include <QFileInfo>
+
+QString LeafVersion::leafVersionString() { return QStringLiteral("Quickleaf"); }
+
+QPixmap LeafVersion::logo()
+{
+    const QString path = QString::fromStdString(platform::AppPaths::resourcesDir()) + "qls4_logo.png";
+    if (!QFileInfo::exists(path))
+        return {};
+    return QPixmap(path);
+}

@@ -1,0 +1,62 @@
+#include "TestSupport.h"
+
+#include "AppPaths.h"
+#include "AtomicFile.h"
+#include "NotificationCenter.h"
+#include "StringTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+
+namespace testsupport {
+
+std::string sourceDir() { return QL_SOURCE_DIR; }
+std::string sourceResources() { return std::string(QL_SOURCE_DIR) + "/resources/"; }
+std::string outputDir()
+{
+    const std::string d = std::string(QL_BINARY_DIR) + "/test-output/";
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+void DataFolderTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_data = QDir(m_dir.path()).canonicalPath().toStdString() + "/";
+    platform::AppPaths::setDataDir(m_data);
+    platform::AppPaths::setResourcesDir(sourceResources());
+    platform::AppPaths::setSharedSupportDir(sourceDir() + "/SharedSupport/");
+    platform::StringTables::reload();
+    platform::AlertPresenter::setInstance(&alerts);
+}
+
+void DataFolderTest::TearDown()
+{
+    platform::AlertPresenter::setInstance(nullptr);
+    platform::NotificationCenter::instance().removeAll();
+    platform::AppPaths::reset();
+}
+
+void DataFolderTest::writeFile(const std::string& relative, const std::string& bytes)
+{
+    const std::string path = m_data + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string DataFolderTest::readFile(const std::string& relative) const
+{
+    std::string out;
+    platform::AtomicFile::read(m_data + relative, out);
+    return out;
+}
+
+bool DataFolderTest::exists(const std::string& relative) const
+{
+    return std::filesystem::exists(m_data + relative);
+}
+
+} // namespace testsupport

@@ -1,0 +1,37 @@
+#pragma once
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "AlertPresenter.h"
+
+namespace testsupport {
+
+// The source tree's resources folder (string tables, images) for tests.
+std::string sourceResources();
+std::string sourceDir();
+// Folder for pictures and other output a test leaves for a person to look at.
+std::string outputDir();
+
+// A fresh, empty data folder for each test, with alerts answered by a script
+// and the string tables of the source tree.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The data folder path, ending in "/".
+    std::string data() const { return m_data; }
+    // Writes a file below the data folder (folders made as needed).
+    void writeFile(const std::string& relative, const std::string& bytes);
+    std::string readFile(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+
+    platform::ScriptedAlerts alerts;
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_data;
+};
+
+} // namespace testsupport
