@@ -484,8 +484,10 @@ QString ObjUtils::version()
 
 bool ObjUtils::displayHelp()
 {
-    const QString path = QString::fromStdString(externalPath()) + QStringLiteral("Quickleaf Solo Help.pdf");
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const std::string path = externalPath() + "Quickleaf Solo Help.pdf";
+    if (!isRegularFile(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 bool ObjUtils::onlineHelp() { return QDesktopServices::openUrl(QUrl(g_onlineHelp)); }
