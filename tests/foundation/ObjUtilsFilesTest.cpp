@@ -168,6 +168,35 @@ TEST_F(ObjUtilsFiles, FindEntryIgnoringCase)
     EXPECT_EQ(ObjUtils::findEntryIgnoringCase(data() + "Users", "bob"), std::optional<std::string>("bob"));
 }
 
+TEST_F(ObjUtilsFiles, IsInsideFolderComparesComponents)
+{
+    writeFile("Users/Bob/prefs", "");
+    const std::string sib = sibling("Users"); // "<data>Users/"
+    fs::create_symlink(sib, data() + "Users/out");
+    fs::create_symlink(data() + "Users/Bob", data() + "Users/bobLink");
+    const std::string users = data() + "Users";
+    struct Case {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {users + "/Bob", true},
+        {users + "/Bob/prefs", true},
+        {users + "/new", true},
+        {users + "/Bob/../Bob", true},
+        {users + "/out", true},              // the link itself lies inside
+        {users + "/bobLink/prefs", true},
+        {users, false},
+        {users + "/", false},
+        {users + "/Bob/../..", false},
+        {users + "/../x", false},
+        {users + "/out/file", false},        // through the link: outside
+        {sib + "file", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ObjUtils::isInsideFolder(c.path, users), c.inside) << c.path;
+}
+
 TEST_F(ObjUtilsFiles, RemoveStaysInsideTheDataFolder)
 {
     writeFile("f", "x");
