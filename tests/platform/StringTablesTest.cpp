@@ -38,17 +38,27 @@ TEST_F(StringTablesTest, FilesOfATableMergeAndEscapesAreRead)
     writeFile("res/strings/Error/ignored.txt", "Other = not a strings file\n");
     writeFile("res/strings/Display/c.strings", "First = Display's own\n");
 
-    EXPECT_EQ(StringTables::text("Error", "First"), "From a"); // after a byte-order mark
-    EXPECT_EQ(StringTables::text("Error", "Second"), QString::fromUtf8("From b, caf\xC3\xA9"));
-    EXPECT_EQ(StringTables::text("Error", "Shared"), "from b"); // later file wins
-    EXPECT_EQ(StringTables::text("Error", "Lines"), "one\ntwo\tthree \\ four");
-    EXPECT_EQ(StringTables::text("Error", "Format"), "Access denied. %s cannot open it = really");
-    EXPECT_EQ(StringTables::text("Error", "Padded"), "text");
-    EXPECT_TRUE(StringTables::contains("Error", "Empty"));
-    EXPECT_EQ(StringTables::text("Error", "Empty"), "");
-    EXPECT_FALSE(StringTables::contains("Error", "Other"));
-    EXPECT_FALSE(StringTables::contains("Error", "# a comment"));
-    EXPECT_EQ(StringTables::text("Display", "First"), "Display's own");
+    struct Case {
+        const char* table;
+        const char* key;
+        const char* text; // nullptr: not in the table
+    } cases[] = {
+        {"Error", "First", "From a"}, // after a byte-order mark
+        {"Error", "Second", "From b, caf\xC3\xA9"},
+        {"Error", "Shared", "from b"}, // a later file wins
+        {"Error", "Lines", "one\ntwo\tthree \\ four"},
+        {"Error", "Format", "Access denied. %s cannot open it = really"},
+        {"Error", "Padded", "text"},
+        {"Error", "Empty", ""},
+        {"Error", "Other", nullptr},
+        {"Error", "# a comment", nullptr},
+        {"Display", "First", "Display's own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(StringTables::contains(c.table, c.key), c.text != nullptr);
+        EXPECT_EQ(StringTables::text(c.table, c.key), QString::fromUtf8(c.text ? c.text : c.key));
+    }
     EXPECT_EQ(StringTables::macRoman("Error", "Second"), "From b, caf\x8E");
 }
 
