@@ -28,7 +28,8 @@ int createTemporary(const std::string& dir, const std::string& base, mode_t mode
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".tmp%08x%05x", seed, counter++ & 0xFFFFF);
-        tmp = dir + "/." + base + suffix;
+        // A long name is cut so the temporary's name still fits in 255 bytes.
+        tmp = dir + "/." + base.substr(0, 200) + suffix;
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
         if (fd >= 0 || errno != EEXIST)
             return fd;

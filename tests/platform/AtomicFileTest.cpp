@@ -95,6 +95,16 @@ TEST_F(AtomicFileTest, ModeIsAppliedUnderTheUmask)
     EXPECT_EQ(modeOf(path), 0666u);
 }
 
+TEST_F(AtomicFileTest, NameOfTheLongestLengthCanBeWritten)
+{
+    // 80 Mac Roman letters can take 240 bytes in UTF-8; the file system allows 255.
+    std::string name;
+    for (int i = 0; i < 85; ++i)
+        name += "\xE2\x82\xAC";
+    ASSERT_TRUE(AtomicFile::write(data() + name, std::string("x")));
+    EXPECT_EQ(names(), std::vector<std::string>{name});
+}
+
 TEST_F(AtomicFileTest, MissingFolderFails)
 {
     std::string error;
