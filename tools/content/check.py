@@ -313,16 +313,25 @@ def check_option(where, o):
         problem(where, "unknown displayMode fields")
 
 
-def check_options(root):
-    d = os.path.join(root, "content", "options")
-    sets = {}
+def json_sources(root, folder):
+    """(where, parsed file, set name) for every .json file of content/<folder>."""
+    d = os.path.join(root, "content", folder)
     for f in sorted(os.listdir(d)) if os.path.isdir(d) else []:
         if not f.endswith(".json"):
             continue
         where = rel(os.path.join(d, f), root)
         with open(os.path.join(d, f), encoding="utf-8") as fh:
-            data = json.load(fh)
-        setname = data.get("set", "")
+            try:
+                data = json.load(fh)
+            except ValueError as e:
+                problem(where, "not valid JSON: %s" % e)
+                continue
+        yield where, data, data.get("set", "")
+
+
+def check_options(root):
+    sets = {}
+    for where, data, setname in json_sources(root, "options"):
         if not setname.startswith("#"):
             problem(where, "a built-in set name begins with #")
         names = []
@@ -379,15 +388,8 @@ def drill_texts(root):
 
 def check_drills(root, option_sets):
     texts = drill_texts(root)
-    d = os.path.join(root, "content", "drills")
     drills = {}
-    for f in sorted(os.listdir(d)) if os.path.isdir(d) else []:
-        if not f.endswith(".json"):
-            continue
-        where = rel(os.path.join(d, f), root)
-        with open(os.path.join(d, f), encoding="utf-8") as fh:
-            data = json.load(fh)
-        setname = data.get("set", "")
+    for where, data, setname in json_sources(root, "drills"):
         names = []
         for drill in data.get("drills", []):
             dn = drill.get("name", "")
