@@ -22,7 +22,8 @@ constexpr int32_t kFull = 65535, kHalf = 32768, kGrey = 57671;
 
 constexpr Scheme kSchemes[] = {
     // S0: the defaults
-    {rgb(kFull, kFull, 0), rgb(0, 0, 0), rgb(kHalf, kHalf, 0), rgb(kFull, kFull, 0)},
+    {optiondefaults::kFontColor, optiondefaults::kBackgroundColor, optiondefaults::kHighlightBackgroundColor,
+     optiondefaults::kHighlightFontColor},
     // S1
     {rgb(kHalf, kHalf, kHalf), rgb(0, 0, 0), rgb(0, 0, 0), rgb(kFull, kFull, 0)},
     // S2
@@ -34,6 +35,14 @@ constexpr Scheme kSchemes[] = {
     // S5
     {rgb(0, 0, 0), rgb(kFull, kFull, kFull), rgb(kHalf, kHalf, 0), rgb(kFull, kFull, 0)},
 };
+
+void applyScheme(FontAttribRec& font, const Scheme& c)
+{
+    font.fontColor = c.fontColor;
+    font.backgroundColor = c.backgroundColor;
+    font.highlightBackgroundColor = c.highlightBackgroundColor;
+    font.highlightFontColor = c.highlightFontColor;
+}
 
 constexpr const char* kArial = "ArialMT";
 constexpr const char* kArialBold = "Arial-BoldMT";
@@ -132,10 +141,7 @@ void StandardOptions::defaultWindowOptions(OptionsRec* rec)
     d.bMinimumDelay = 0;
 
     FontAttribRec& f = rec->font;
-    f.fontColor = kFontColor;
-    f.backgroundColor = kBackgroundColor;
-    f.highlightBackgroundColor = kHighlightBackgroundColor;
-    f.highlightFontColor = kHighlightFontColor;
+    applyScheme(f, kSchemes[0]);
     f.margin = kMargin;
     f.style = kStyle;
     f.size = kSize;
@@ -163,11 +169,7 @@ void StandardOptions::getStandardOptionByCode(OptionsRec* rec, int code)
     rec->font.margin = s.margin;
     setFontName(rec->font, s.fontName);
     rec->font.style = s.style;
-    const Scheme& c = kSchemes[s.scheme];
-    rec->font.fontColor = c.fontColor;
-    rec->font.backgroundColor = c.backgroundColor;
-    rec->font.highlightBackgroundColor = c.highlightBackgroundColor;
-    rec->font.highlightFontColor = c.highlightFontColor;
+    applyScheme(rec->font, kSchemes[s.scheme]);
     rec->windowWidth = s.windowWidth;
     rec->windowHeight = s.windowHeight;
     rec->speed = s.speed;

@@ -8,24 +8,13 @@
 #include "AtomicFile.h"
 #include "CurrentOptions.h"
 #include "LeafAdmin.h"
+#include "OptionsTestBytes.h"
 #include "StandardOptions.h"
 #include "TestSupport.h"
 
 namespace {
 
-int32_t le32(const std::string& b, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(b[at + i]);
-    return static_cast<int32_t>(v);
-}
-
-void put32(std::string& b, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-}
+using optionstest::le32;
 
 OptionsRec defaults()
 {
@@ -227,8 +216,9 @@ TEST_F(CurrentOptionsTest, AnUnreadableFileIsLeftAloneAndNotOverwritten)
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not apply to root";
     logOn("Ann");
-    std::string stored = encodeOptionsRec(defaults());
-    put32(stored, 8, 555);
+    OptionsRec kept = defaults();
+    kept.speed = 555;
+    const std::string stored = encodeOptionsRec(kept);
     writeFile(file("Ann"), stored);
     const std::string path = data() + file("Ann");
     std::filesystem::permissions(path, std::filesystem::perms::owner_write);

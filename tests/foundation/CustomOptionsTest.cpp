@@ -10,46 +10,14 @@
 #include "CustomOptionsFilesList.h"
 #include "CustomOptionsSets.h"
 #include "LeafAdmin.h"
+#include "OptionsTestBytes.h"
 #include "StandardOptions.h"
 #include "TestSupport.h"
 
 namespace {
 
-// One stored record built at the documented offsets.
-struct PCBytes {
-    std::string b = std::string(692, '\0');
-    explicit PCBytes(const char* name) { std::memcpy(&b[0], name, std::strlen(name)); }
-    PCBytes& i32(size_t at, int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-        return *this;
-    }
-    PCBytes& i16(size_t at, int16_t v)
-    {
-        b[at] = static_cast<char>(v & 0xFF);
-        b[at + 1] = static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF);
-        return *this;
-    }
-    PCBytes& u8(size_t at, uint8_t v)
-    {
-        b[at] = static_cast<char>(v);
-        return *this;
-    }
-    PCBytes& str(size_t at, const char* s)
-    {
-        std::memcpy(&b[at], s, std::strlen(s));
-        return *this;
-    }
-};
-
-int32_t le32(const std::string& b, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(b[at + i]);
-    return static_cast<int32_t>(v);
-}
+using optionstest::le32;
+using optionstest::pcRecord;
 
 std::string nameAt(const std::string& file, size_t record) { return std::string(file.c_str() + record * 692); }
 
@@ -73,8 +41,8 @@ protected:
 
 TEST_F(CustomOptionsTest, ReadsWholeRecordsSortedByNameAndIgnoresTheRemainder)
 {
-    const std::string zeta = PCBytes("Zeta").i32(84, 300).str(176, "Times New Roman").i32(288, 1).b;
-    const std::string alpha = PCBytes("Alpha")
+    const std::string zeta = pcRecord("Zeta").i32(84, 300).str(176, "Times New Roman").i32(288, 1).b;
+    const std::string alpha = pcRecord("Alpha")
                                   .i32(84, 500)
                                   .i32(92, 10).i32(96, 20).i32(100, 30)
                                   .i32(108, 4).i32(112, 9).i32(116, 9) // copies, not read
@@ -256,7 +224,7 @@ TEST_F(CustomOptionsTest, AddingStoresTheCurrentOptionsOncePerExactName)
 
 TEST_F(CustomOptionsTest, AddingAfterAStrayRemainderKeepsEveryRecordReadable)
 {
-    writeFile(set("Mine"), PCBytes("One").b + PCBytes("Two").b + std::string(116, 'J'));
+    writeFile(set("Mine"), pcRecord("One").b + pcRecord("Two").b + std::string(116, 'J'));
     ASSERT_TRUE(CustomOptionsFiles::addOptionToSet("Three", "Mine"));
     const std::string file = readFile(set("Mine"));
     ASSERT_EQ(file.size(), 3 * 692u);
@@ -268,8 +236,8 @@ TEST_F(CustomOptionsTest, AddingAfterAStrayRemainderKeepsEveryRecordReadable)
 
 TEST_F(CustomOptionsTest, RemovingRewritesTheRestInNameOrder)
 {
-    const std::string c = PCBytes("Cc").i32(84, 3).u8(600, 0x77).b; // a stored byte without a field
-    writeFile(set("Mine"), c + PCBytes("Aa").i32(84, 1).b + PCBytes("Bb").i32(84, 2).b);
+    const std::string c = pcRecord("Cc").i32(84, 3).u8(600, 0x77).b; // a stored byte without a field
+    writeFile(set("Mine"), c + pcRecord("Aa").i32(84, 1).b + pcRecord("Bb").i32(84, 2).b);
 
     EXPECT_FALSE(CustomOptionsFiles::removeOptionFromSet("bb", "Mine")); // case counts
     EXPECT_EQ(readFile(set("Mine")).size(), 3 * 692u);
@@ -286,7 +254,7 @@ TEST_F(CustomOptionsTest, RemovingRewritesTheRestInNameOrder)
 TEST_F(CustomOptionsTest, LongStoredNamesAreKeptWholeInTheFile)
 {
     const std::string name80(80, 'N');
-    writeFile(set("Mine"), PCBytes(name80.c_str()).b + PCBytes("Short").b);
+    writeFile(set("Mine"), pcRecord(name80.c_str()).b + pcRecord("Short").b);
     CustomOptionsFilesList list("Mine");
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.nameAtIndex(0), name80);
@@ -302,9 +270,9 @@ TEST_F(CustomOptionsTest, LongStoredNamesAreKeptWholeInTheFile)
 
 TEST_F(CustomOptionsTest, BuiltInSetsFillTheScreenAndKeepTheirOptions)
 {
-    const std::string rec = PCBytes("Std").i32(84, 275).i32(316, 800).i32(320, 600).b;
+    const std::string rec = pcRecord("Std").i32(84, 275).i32(316, 800).i32(320, 600).b;
     writeFile(set("# Standard Options"), rec);
-    writeFile(set("Mine"), rec + PCBytes("Other").i32(84, 333).b);
+    writeFile(set("Mine"), rec + pcRecord("Other").i32(84, 333).b);
 
     OptionFileRec out;
     ASSERT_TRUE(CustomOptionsFiles::getOptionsBySetNameAndOptionName(&out, "# Standard Options", "Std"));
@@ -382,7 +350,7 @@ TEST_F(CustomOptionsTest, SetNamesAreValidatedAndFoundWithoutRegardToCase)
 
 TEST_F(CustomOptionsTest, DuplicatingAndRemovingWholeSets)
 {
-    writeFile(set("Mine"), PCBytes("One").b);
+    writeFile(set("Mine"), pcRecord("One").b);
     EXPECT_TRUE(CustomOptionsFiles::duplicateOptionsSetWithNewSet("mine", "Copy"));
     EXPECT_EQ(readFile(set("Copy")), readFile(set("Mine")));
     EXPECT_FALSE(CustomOptionsFiles::duplicateOptionsSetWithNewSet("Mine", "COPY")); // taken
@@ -397,7 +365,7 @@ TEST_F(CustomOptionsTest, DuplicatingAndRemovingWholeSets)
 
 TEST_F(CustomOptionsTest, AFailedWriteLeavesTheSetFileWhole)
 {
-    const std::string before = PCBytes("Aa").b + PCBytes("Bb").b;
+    const std::string before = pcRecord("Aa").b + pcRecord("Bb").b;
     writeFile(set("Mine"), before);
     platform::AtomicFile::setFailureHook(
         [](platform::AtomicFile::Stage s, const std::string&) { return s == platform::AtomicFile::Stage::Rename; });
@@ -426,7 +394,7 @@ TEST_F(CustomOptionsTest, NameOrderIsAStrictByteOrder)
     EXPECT_EQ(CustomOptionsFiles::compareOptionNames(a, b), 1);
     EXPECT_EQ(CustomOptionsFiles::compareOptionNames(b, a), -1);
 
-    writeFile(set("Mine"), PCBytes("zebra").b + PCBytes("\x80gypt").b + PCBytes("Zebra").b);
+    writeFile(set("Mine"), pcRecord("zebra").b + pcRecord("\x80gypt").b + pcRecord("Zebra").b);
     const CustomOptionsFilesList list("Mine");
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.nameAtIndex(0), "Zebra");

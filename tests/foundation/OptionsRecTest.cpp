@@ -1,32 +1,15 @@
-// Byte-exact checks of the two option records against fixtures laid out here
-// at the documented offsets, independently of the codec's own constants.
+// Byte-exact checks of the two option records against fixtures.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "OptionsRec.h"
+#include "OptionsTestBytes.h"
 
 namespace {
 
-// A fixture under construction: little-endian values at given offsets.
-struct Bytes {
-    std::string b;
-    explicit Bytes(size_t n) : b(n, '\0') {}
-    void i32(size_t at, int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    }
-    void i16(size_t at, int16_t v)
-    {
-        b[at] = static_cast<char>(v & 0xFF);
-        b[at + 1] = static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF);
-    }
-    void u8(size_t at, uint8_t v) { b[at] = static_cast<char>(v); }
-    void str(size_t at, const char* s) { std::memcpy(&b[at], s, std::strlen(s)); }
-    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(b.data()); }
-};
+using optionstest::Bytes;
 
 // Every field a value of its own, including negative and high-bit ones.
 OptionsRec sampleRecord()
