@@ -82,11 +82,13 @@ public:
     static void cleanMicrosoftPath(std::string& path);
 
     // The one check for every name that becomes a path: not empty, no "/", "\",
-    // NUL, no leading ".", not "." or "..", at most maxLen bytes, and expressible
-    // as a file name (Mac Roman, so it always is).
+    // NUL, no leading ".", not "." or "..", at most maxLen bytes, and at most
+    // 255 bytes in its UTF-8 disk form.
     static bool isValidName(const std::string& macRomanName, size_t maxLen);
-    // The existing entry of folderPath whose name equals macRomanName without
-    // regard to case, as its Mac Roman spelling; nullopt when there is none.
+    // The existing entry of folderPath (UTF-8) whose name equals macRomanName
+    // without regard to case, as its Mac Roman spelling (the exact spelling when
+    // it exists); nullopt when there is none. Stores use it to find names and
+    // to refuse creating a case-only variant.
     static std::optional<std::string> findEntryIgnoringCase(const std::string& folderPath,
                                                             const std::string& macRomanName);
     // YES when path lies strictly below folder, comparing resolved components

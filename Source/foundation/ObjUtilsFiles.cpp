@@ -87,9 +87,16 @@ fs::path resolvedKeepingLast(const std::string& path)
 fs::path resolvedFully(const std::string& path)
 {
     std::error_code ec;
-    const fs::path abs = fs::absolute(fs::path(path), ec);
+    fs::path abs = fs::absolute(fs::path(path), ec);
     if (ec)
         return {};
+    // Follow a link at the end even when its target does not exist yet.
+    for (int hops = 0; hops < 40 && fs::is_symlink(abs, ec); ++hops) {
+        const fs::path target = fs::read_symlink(abs, ec);
+        if (ec)
+            return {};
+        abs = target.is_absolute() ? target : abs.parent_path() / target;
+    }
     const fs::path p = fs::weakly_canonical(abs, ec);
     if (ec)
         return {};
@@ -477,8 +484,10 @@ QString ObjUtils::version()
 
 bool ObjUtils::displayHelp()
 {
-    const QString path = QString::fromStdString(externalPath()) + QStringLiteral("Quickleaf Solo Help.pdf");
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const std::string path = externalPath() + "Quickleaf Solo Help.pdf";
+    if (!isRegularFile(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 bool ObjUtils::onlineHelp() { return QDesktopServices::openUrl(QUrl(g_onlineHelp)); }

@@ -163,34 +163,36 @@ QString postScriptName(const QByteArray& table)
     return mac;
 }
 
-// PostScript name -> face, built once from the installed fonts.
-const QHash<QString, Face>& postScriptFaces()
+// The face whose PostScript name this is. Only families whose name without
+// blanks begins the PostScript name are opened ("DejaVuSans-Bold" -> "DejaVu
+// Sans"), so a lookup stays cheap on machines with many fonts. Answers are kept.
+std::optional<Face> postScriptFace(const QString& name)
 {
-    static const QHash<QString, Face> faces = [] {
-        QHash<QString, Face> h;
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return h;
-        const QStringList families = QFontDatabase::families();
-        for (const QString& family : families) {
-            for (const QString& style : QFontDatabase::styles(family)) {
-                const QFont f = QFontDatabase::font(family, style, 12);
-                const QRawFont raw = QRawFont::fromFont(f);
-                if (!raw.isValid())
-                    continue;
-                const QString ps = postScriptName(raw.fontTable("name"));
-                if (!ps.isEmpty() && !h.contains(ps))
-                    h.insert(ps, {family, style});
+    static QHash<QString, std::optional<Face>> cache;
+    if (auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    std::optional<Face> found;
+    for (const QString& family : QFontDatabase::families()) {
+        QString compact = family;
+        compact.remove(u' ');
+        if (compact.isEmpty() || !name.startsWith(compact, Qt::CaseInsensitive))
+            continue;
+        for (const QString& style : QFontDatabase::styles(family)) {
+            const QRawFont raw = QRawFont::fromFont(QFontDatabase::font(family, style, 12));
+            if (raw.isValid() && postScriptName(raw.fontTable("name")) == name) {
+                found = Face{family, style};
+                break;
             }
         }
-        return h;
-    }();
-    return faces;
+        if (found)
+            break;
+    }
+    cache.insert(name, found);
+    return found;
 }
 
 bool hasFamily(const QString& name, QString* spelled = nullptr)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
     for (const QString& f : QFontDatabase::families()) {
         if (f.compare(name, Qt::CaseInsensitive) == 0) {
             if (spelled)
@@ -206,12 +208,8 @@ std::optional<QFont> lookUp(const QString& name, double size)
 {
     if (name.isEmpty())
         return std::nullopt;
-    const auto& faces = postScriptFaces();
-    if (auto it = faces.find(name); it != faces.end()) {
-        QFont f = QFontDatabase::font(it->family, it->style, 12);
-        f.setPointSizeF(size);
-        return f;
-    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
     QString family;
     if (hasFamily(name, &family)) {
         QFont f(family);
@@ -222,6 +220,11 @@ std::optional<QFont> lookUp(const QString& name, double size)
     if (name.endsWith(kBold) && hasFamily(name.chopped(kBold.size()), &family)) {
         QFont f(family);
         f.setBold(true);
+        f.setPointSizeF(size);
+        return f;
+    }
+    if (const auto face = postScriptFace(name)) {
+        QFont f = QFontDatabase::font(face->family, face->style, 12);
         f.setPointSizeF(size);
         return f;
     }
