@@ -74,8 +74,8 @@ public:
     bool doesScoreFileExist(const std::string& name);
     void deleteScoreFile(const std::string& name);
 
-    // Results (logging results, base reading speed) are declared below and
-    // defined in LeafAdminResults.cpp.
+    // The result operations (logging results, base reading speed) belong
+    // here too; they are defined in LeafAdminResults.cpp.
 
     // Tests start each case with no current user.
     void resetForTesting();
