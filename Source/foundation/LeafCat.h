@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,12 +44,15 @@ public:
     // The first name equal without regard to case, or -1.
     int indexOfEqualString(const QString& name) const;
 
-    // From the catalog only, not from the disk.
+    // From the catalog only, not from the disk. NO for an index out of range.
     bool deleteItemAtIndex(int index);
     bool deleteItemWithName(const QString& name);
 
 protected:
     void clear();
+    // Lists the folder sorted; accept may rename an entry (its name argument).
+    bool fill(const FileRef& folder,
+              const std::function<bool(const std::filesystem::directory_entry&, std::string&)>& accept);
 
     std::vector<QString> m_pStringArray;
     std::vector<FileRef> m_pFSRefArray;

@@ -29,6 +29,9 @@ public:
     static constexpr int kFnfErr = -43;
     static constexpr int kBdNamErr = -37;       // a name the validator refuses
     static constexpr int kIoErr = -36;
+    static constexpr int kDskFulErr = -34;
+    static constexpr int kOpWrErr = -49;
+    static constexpr int kSrvrNotRespondingErr = -5016;
     static constexpr int kPermErr = -5000;      // access denied
     static constexpr int kWrPermErr = -61;
     static constexpr int kVLckdErr = -46;
@@ -47,18 +50,23 @@ public:
     static bool fileOrDirExists(const std::string& path);
     // Creates an empty file (0666 under the umask). 0 and its reference; -48 and
     // the existing file's reference; -4960 when the parent is missing or the name
-    // is empty; -37 for a name the validator refuses; else the negated errno.
-    // The creator and type codes are accepted and not stored.
+    // is empty; -37 for "." or ".."; else osErrFromErrno. The creator and type
+    // codes are accepted and not stored.
     static int createFileUsingCFURLAndCreatorAndSignatureResultFSRef(const std::string& filePath,
                                                                      std::string_view creator,
                                                                      std::string_view type,
                                                                      FileRef* result);
-    // Creates parentPath/dirName (0777 under the umask); codes as above.
+    // Creates parentPath/dirName (0777 under the umask); codes as above, and -37
+    // for a dirName holding "/" or NUL.
     static int createFolderUsingCFURLAndDirNameResultFSRef(const std::string& parentPath,
                                                            const std::string& dirName,
                                                            FileRef* result);
     // YES when a file exists at the path or was created there empty (0666).
     static bool createFileAtPath(const std::string& path);
+    // The file-system code of an errno value: EEXIST -48, ENOENT -43, EACCES and
+    // EPERM -5000, EROFS -46, ENOSPC -34, EBUSY -49, ENAMETOOLONG -37, network
+    // losses -5016, anything else -36.
+    static int16_t osErrFromErrno(int err);
 
     // --- Names ---
     // First character "#": a built-in, read-only name. NO for nil or empty.
@@ -74,13 +82,19 @@ public:
     static void cleanMicrosoftPath(std::string& path);
 
     // The one check for every name that becomes a path: not empty, no "/", "\",
-    // NUL, no leading ".", not "." or "..", at most maxLen bytes, and expressible
-    // as a file name (Mac Roman, so it always is).
+    // NUL, no leading ".", not "." or "..", at most maxLen bytes, and at most
+    // 255 bytes in its UTF-8 disk form.
     static bool isValidName(const std::string& macRomanName, size_t maxLen);
-    // The existing entry of folderPath whose name equals macRomanName without
-    // regard to case, as its Mac Roman spelling; nullopt when there is none.
+    // The existing entry of folderPath (UTF-8) whose name equals macRomanName
+    // without regard to case, as its Mac Roman spelling (the exact spelling when
+    // it exists); nullopt when there is none. Stores use it to find names and
+    // to refuse creating a case-only variant.
     static std::optional<std::string> findEntryIgnoringCase(const std::string& folderPath,
                                                             const std::string& macRomanName);
+    // YES when path lies strictly below folder, comparing resolved components
+    // ("..", and symlinks of the folders on the way; the last component itself
+    // is not followed, so a link inside the folder counts as inside).
+    static bool isInsideFolder(const std::string& path, const std::string& folder);
 
     // --- Deletion (direct file-system calls; only inside the data folder) ---
     // A missing file is no error; nothing is reported. Paths outside the data
@@ -114,8 +128,11 @@ public:
 
     // --- Platform and help ---
     static bool isLeopardOrGreater() { return true; }
+    // The application's version (QCoreApplication's when set).
     static QString version();
+    // Opens the data folder's help document with its default application.
     static bool displayHelp();
+    // Opens onlineHelpAddress() in the browser.
     static bool onlineHelp();
     static QString onlineHelpAddress();
     static void setOnlineHelpAddress(const QString& url);
@@ -181,7 +198,6 @@ public:
     static bool fontExists(const QString& name);
 
     // --- Dates and times: seconds since 2001-01-01 00:00 GMT, local zone ---
-    static constexpr int64_t kUnixToReference = 978307200;
     // "MM/DD/YYYY" in a static buffer that the next call overwrites.
     static const char* formatDateDT(double seconds);
     // "HH:MM" in a static buffer of its own.
