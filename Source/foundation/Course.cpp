@@ -22,14 +22,22 @@ bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c =
 
 // Decimal integer text: leading blanks, an optional sign, digits up to the
 // first other character; no digits give 0. Out-of-range values are clamped.
-int64_t readInteger(std::string_view v, int64_t lo, int64_t hi)
+// Skips leading blanks and a sign; YES for a minus.
+bool skipBlanksAndSign(std::string_view v, size_t& i)
 {
-    size_t i = 0;
+    i = 0;
     while (i < v.size() && isBlank(static_cast<unsigned char>(v[i])))
         ++i;
     bool negative = false;
     if (i < v.size() && (v[i] == '+' || v[i] == '-'))
         negative = v[i++] == '-';
+    return negative;
+}
+
+int64_t readInteger(std::string_view v, int64_t lo, int64_t hi)
+{
+    size_t i = 0;
+    const bool negative = skipBlanksAndSign(v, i);
     int64_t n = 0;
     for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
         n = n * 10 + (v[i] - '0');
@@ -46,11 +54,7 @@ int64_t readInteger(std::string_view v, int64_t lo, int64_t hi)
 float readFloat(std::string_view v)
 {
     size_t i = 0;
-    while (i < v.size() && isBlank(static_cast<unsigned char>(v[i])))
-        ++i;
-    bool negative = false;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-'))
-        negative = v[i++] == '-';
+    const bool negative = skipBlanksAndSign(v, i);
     if (i == v.size() || !((v[i] >= '0' && v[i] <= '9') || v[i] == '.'))
         return 0.0f;
     float f = 0.0f;
@@ -115,7 +119,8 @@ private:
     int m_line = 0;
 };
 
-// Reads the value lines of one activity into its record.
+// Reads the value lines of one activity into its record. After the first
+// fault nothing more is read; the caller then drops the whole definition.
 class ActivityReader {
 public:
     explicit ActivityReader(LineReader& lines) : m_lines(lines) {}
@@ -123,68 +128,39 @@ public:
     CourseReadResult read(Activity& a)
     {
         switch (a.type) {
-        case READING_TIPS: {
-            auto& r = a.readingTips;
-            text(r.name) && text(r.description) && text(r.tipsFile);
+        case READING_TIPS:
+            texts(a.readingTips.name, a.readingTips.description, a.readingTips.tipsFile);
             break;
-        }
-        case DETERMINE_BRS: {
-            auto& r = a.determineBRS;
-            text(r.name) && text(r.description) && text(r.testSet) && text(r.storyPart);
+        case DETERMINE_BRS:
+            texts(a.determineBRS.name, a.determineBRS.description, a.determineBRS.testSet, a.determineBRS.storyPart);
             break;
-        }
-        case SELF_PACED_TEST: {
-            auto& r = a.selfPacedTest;
-            text(r.name) && text(r.description) && text(r.testSet) && text(r.storyPart);
+        case SELF_PACED_TEST:
+            texts(a.selfPacedTest.name, a.selfPacedTest.description, a.selfPacedTest.testSet,
+                  a.selfPacedTest.storyPart);
             break;
-        }
         case FORCE_SPEED_TEST: {
             auto& r = a.forceSpeedTest;
-            std::string_view v;
-            if (!(text(r.name) && text(r.description) && text(r.text1) && text(r.text2) && text(r.text3) &&
-                  text(r.text4)))
-                break;
-            if (!value(v))
-                break;
-            r.speedMode = v == "RELATIVE_SPEED" ? 0 : 1;
-            if (!value(v))
-                break;
-            r.factor = readFloat(v);
-            if (!value(v))
-                break;
-            r.flag = v == "TRUE" ? 1 : 0;
-            if (!value(v))
-                break;
-            r.number1 = static_cast<int32_t>(readInteger(v, INT32_MIN, INT32_MAX));
-            if (!value(v))
-                break;
-            r.unit = v == "WPM" ? 0 : v == "CPS" ? 1 : 2;
-            if (!value(v))
-                break;
-            r.number2 = static_cast<int32_t>(readInteger(v, INT32_MIN, INT32_MAX));
+            texts(r.name, r.description, r.text1, r.text2, r.text3, r.text4);
+            r.speedMode = value() == "RELATIVE_SPEED" ? 0 : 1;
+            r.factor = readFloat(value());
+            r.flag = value() == "TRUE" ? 1 : 0;
+            r.number1 = static_cast<int32_t>(readInteger(value(), INT32_MIN, INT32_MAX));
+            const std::string_view unit = value();
+            r.unit = unit == "WPM" ? 0 : unit == "CPS" ? 1 : 2;
+            r.number2 = static_cast<int32_t>(readInteger(value(), INT32_MIN, INT32_MAX));
             break;
         }
-        case WARM_UP_DRILL: {
-            auto& r = a.warmUpDrill;
-            text(r.name) && text(r.description) && text(r.drill);
+        case WARM_UP_DRILL:
+            texts(a.warmUpDrill.name, a.warmUpDrill.description, a.warmUpDrill.drill);
             break;
-        }
-        case NORMAL_DRILL: {
-            auto& r = a.normalDrill;
-            text(r.name) && text(r.description) && text(r.drillSet) && text(r.drill);
+        case NORMAL_DRILL:
+            texts(a.normalDrill.name, a.normalDrill.description, a.normalDrill.drillSet, a.normalDrill.drill);
             break;
-        }
         default: {
             GAME_Activity* g = a.game();
-            std::string_view v;
-            if (!(text(g->name) && text(g->description) && text(g->textFile)))
-                break;
-            if (!value(v))
-                break;
-            g->colour = v == "BLACK_ON_WHITE" ? 1 : 2;
-            if (!value(v))
-                break;
-            g->level = static_cast<int16_t>(readInteger(v, INT16_MIN, INT16_MAX));
+            texts(g->name, g->description, g->textFile);
+            g->colour = value() == "BLACK_ON_WHITE" ? 1 : 2;
+            g->level = static_cast<int16_t>(readInteger(value(), INT16_MIN, INT16_MAX));
             break;
         }
         }
@@ -192,11 +168,14 @@ public:
     }
 
 private:
-    // The next value line's text between its first two double quotes.
-    bool value(std::string_view& v)
+    // The next value line's text between its first two double quotes; "" once
+    // a fault was met.
+    std::string_view value()
     {
         std::string_view line;
         bool tooLong = false;
+        if (!m_result.ok())
+            return {};
         if (!m_lines.next(line, tooLong))
             return fail(CourseError::Truncated);
         if (tooLong)
@@ -205,23 +184,27 @@ private:
         const size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
         if (close == std::string_view::npos)
             return fail(CourseError::MissingQuotes);
-        v = line.substr(open + 1, close - open - 1);
-        return true;
+        return line.substr(open + 1, close - open - 1);
+    }
+
+    template <class... Fields>
+    void texts(Fields&... fields)
+    {
+        (text(fields), ...);
     }
 
     template <size_t N>
-    bool text(char (&field)[N])
+    void text(char (&field)[N])
     {
-        std::string_view v;
-        if (!value(v))
-            return false;
-        return copyValue(field, v) || fail(CourseError::ValueTooLong);
+        const std::string_view v = value();
+        if (m_result.ok() && !copyValue(field, v))
+            fail(CourseError::ValueTooLong);
     }
 
-    bool fail(CourseError e)
+    std::string_view fail(CourseError e)
     {
         m_result = {e, m_lines.lineNumber() + (e == CourseError::Truncated ? 1 : 0)};
-        return false;
+        return {};
     }
 
     LineReader& m_lines;
@@ -264,45 +247,38 @@ const GAME_Activity* Activity::game() const
     }
 }
 
-const char* Activity::activityName() const
+namespace {
+// Every record begins with its title and text.
+template <class Record>
+std::pair<const char*, const char*> titleAndText(const Record& r)
 {
-    switch (type) {
-    case READING_TIPS:
-        return readingTips.name;
-    case DETERMINE_BRS:
-        return determineBRS.name;
-    case SELF_PACED_TEST:
-        return selfPacedTest.name;
-    case FORCE_SPEED_TEST:
-        return forceSpeedTest.name;
-    case WARM_UP_DRILL:
-        return warmUpDrill.name;
-    case NORMAL_DRILL:
-        return normalDrill.name;
-    default:
-        return game() ? game()->name : "";
-    }
+    return {r.name, r.description};
 }
 
-const char* Activity::activityDescription() const
+std::pair<const char*, const char*> titleAndText(const Activity& a)
 {
-    switch (type) {
+    switch (a.type) {
     case READING_TIPS:
-        return readingTips.description;
+        return titleAndText(a.readingTips);
     case DETERMINE_BRS:
-        return determineBRS.description;
+        return titleAndText(a.determineBRS);
     case SELF_PACED_TEST:
-        return selfPacedTest.description;
+        return titleAndText(a.selfPacedTest);
     case FORCE_SPEED_TEST:
-        return forceSpeedTest.description;
+        return titleAndText(a.forceSpeedTest);
     case WARM_UP_DRILL:
-        return warmUpDrill.description;
+        return titleAndText(a.warmUpDrill);
     case NORMAL_DRILL:
-        return normalDrill.description;
+        return titleAndText(a.normalDrill);
     default:
-        return game() ? game()->description : "";
+        return a.game() ? titleAndText(*a.game()) : std::pair<const char*, const char*>{"", ""};
     }
 }
+} // namespace
+
+const char* Activity::activityName() const { return titleAndText(*this).first; }
+
+const char* Activity::activityDescription() const { return titleAndText(*this).second; }
 
 CourseReadResult Course::parseCourseDef(std::string_view text, CourseDef& def)
 {
