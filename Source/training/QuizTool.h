@@ -68,7 +68,8 @@ public:
     std::vector<QuizQuestion> questions() const;
     // The first problem that keeps the quiz from being asked as written.
     QuizCheck checkQuiz() const;
-    // The "Error"-table key that explains a problem ("" for None).
+    // The "Error"-table key that explains a problem ("" for None); the text of
+    // NoCorrectChoice takes the 1-based question number as %1.
     static const char* problemKey(QuizProblem problem);
 
 private:
