@@ -1,21 +1,15 @@
 #include "UserStorePath.h"
 
 #include "LeafAdmin.h"
-#include "ObjUtils.h"
 
 namespace userstore {
-
-namespace {
-constexpr size_t kUserNameMax = 63; // the logon record holds 63 bytes and a NUL
-}
 
 std::string currentUserName()
 {
     const LeafAdmin& admin = LeafAdmin::instance();
     if (!admin.validUser())
         return {};
-    std::string name = admin.getCstrUserName();
-    return ObjUtils::isValidName(name, kUserNameMax) ? name : std::string();
+    return admin.getCstrUserName();
 }
 
 std::string filePath(const std::string& user, const char* fileName)

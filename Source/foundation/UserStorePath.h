@@ -4,10 +4,10 @@
 // Where the per-user stores keep their files.
 namespace userstore {
 
-// The current user's name (Mac Roman) when one is logged on and the name can
-// name a folder; "" otherwise.
+// The current user's name (Mac Roman) when one is logged on; "" otherwise.
 std::string currentUserName();
-// <data>/Users/<user>/<fileName> as a disk path; "" when it cannot be formed.
+// <data>/Users/<user>/<fileName> as a disk path; "" when the name is refused
+// (LeafAdmin checks every user name before it becomes a path).
 std::string filePath(const std::string& user, const char* fileName);
 
 } // namespace userstore
