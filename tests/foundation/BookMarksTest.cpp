@@ -1,35 +1,15 @@
 #include "BookMarks.h"
 
 #include "AtomicFile.h"
-#include "LeafAdmin.h"
 #include "Plist.h"
-#include "TestSupport.h"
+#include "UserStoreTest.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
-class BookMarksTest : public testsupport::DataFolderTest {
+class BookMarksTest : public UserStoreTest {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        LeafAdmin::instance().resetForTesting();
-        logOn("Ann");
-    }
-    void TearDown() override
-    {
-        platform::AtomicFile::setFailureHook({});
-        LeafAdmin::instance().resetForTesting();
-        DataFolderTest::TearDown();
-    }
-    void logOn(const std::string& user)
-    {
-        std::filesystem::create_directories(data() + "Users");
-        LeafAdmin::instance().setTheUser(user);
-        ASSERT_STREQ(LeafAdmin::instance().getCstrUserName(), user.c_str());
-    }
     std::string file(const std::string& user = "Ann") const { return "Users/" + user + "/bookmarks"; }
 
     void installFixture()

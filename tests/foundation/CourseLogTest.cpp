@@ -1,11 +1,9 @@
 #include "CourseActivityLog.h"
 
 #include "AtomicFile.h"
-#include "LeafAdmin.h"
-#include "TestSupport.h"
+#include "UserStoreTest.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,26 +23,8 @@ std::string record(const std::string& set, const std::string& course, const std:
     return r;
 }
 
-class CourseLogTest : public testsupport::DataFolderTest {
+class CourseLogTest : public UserStoreTest {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        LeafAdmin::instance().resetForTesting();
-        logOn("Ann");
-    }
-    void TearDown() override
-    {
-        platform::AtomicFile::setFailureHook({});
-        LeafAdmin::instance().resetForTesting();
-        DataFolderTest::TearDown();
-    }
-    void logOn(const std::string& user)
-    {
-        std::filesystem::create_directories(data() + "Users");
-        LeafAdmin::instance().setTheUser(user);
-        ASSERT_TRUE(LeafAdmin::instance().validUser());
-    }
     std::string logFile(const std::string& user = "Ann") const { return "Users/" + user + "/CourseActivityLog"; }
 };
 
