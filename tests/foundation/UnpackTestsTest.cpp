@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -52,8 +53,7 @@ Files tests(int n, const std::string& flavour = "")
 {
     Files files;
     for (int i = 1; i <= n; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Story %02d", i);
+        const std::string name = (i < 10 ? "Story 0" : "Story ") + std::to_string(i);
         files.emplace_back(name + ".sty"s, scramble::storedForm("Story " + std::to_string(i) + flavour + ".\r"));
         files.emplace_back(name + ".tst"s, scramble::storedForm("1. Which story?\r  *A. " + std::to_string(i) + "\r"));
     }
@@ -212,7 +212,8 @@ TEST_F(UnpackTestsTest, FormatEdgesThatAreValid)
     std::vector<packedset::Entry> entries;
     // A line of exactly 10000 bytes, the line feed included.
     const std::string longLine = std::string(9999, 'x') + "\n";
-    ASSERT_TRUE(packedset::parse(packedset::pack({{"a.sty", longLine}}), entries));
+    const std::string packed = packedset::pack({{"a.sty", longLine}});
+    ASSERT_TRUE(packedset::parse(packed, entries));
     EXPECT_EQ(entries.at(0).content, longLine);
 
     // A content line beginning with "!!!" ends the file and names the next;
