@@ -5,7 +5,8 @@
     packtests.py --check PACKED_FILE
 
 SOURCE_FOLDER holds the tests as pairs of files "<name>.sty" (the story) and
-"<name>.tst" (the quiz). A file is taken as it stands when it is in the stored
+"<name>.tst" (the quiz); sources named "<name>.sty.txt" and "<name>.tst.txt"
+are packed without their ".txt". A file is taken as it stands when it is in the stored
 form already (it begins with the marker); any other file is plain text: UTF-8
 (else Mac Roman bytes), its line ends made carriage returns, ending in one,
 then stored (the marker, then every byte plus the shift).
@@ -31,6 +32,7 @@ MAX_LINE = 10000
 MAX_NAME = 255
 MAX_FILES = 32767
 SUFFIXES = (".sty", ".tst")
+SOURCE_SUFFIXES = SUFFIXES + tuple(s + ".txt" for s in SUFFIXES)
 
 
 class PackError(Exception):
@@ -81,10 +83,11 @@ def check_content(content, label):
 def read_source(folder):
     files = []
     for entry in os.scandir(folder):
-        if entry.name.startswith(".") or not entry.is_file() or not entry.name.endswith(SUFFIXES):
+        if entry.name.startswith(".") or not entry.is_file() or not entry.name.endswith(SOURCE_SUFFIXES):
             continue
+        packed_name = entry.name[:-4] if entry.name.endswith(".txt") else entry.name
         try:
-            name = unicodedata.normalize("NFC", entry.name).encode("mac_roman")
+            name = unicodedata.normalize("NFC", packed_name).encode("mac_roman")
         except UnicodeEncodeError:
             raise PackError(f"{entry.name}: the name has no Mac Roman form") from None
         if not valid_name(name):
@@ -93,6 +96,8 @@ def read_source(folder):
             raw = f.read()
         content = raw if raw.startswith(MARKER) else stored_form(plain_text(raw, entry.name))
         check_content(content, entry.name)
+        if any(name == other for other, _ in files):
+            raise PackError(f"{entry.name}: packs under the same name as another source")
         files.append((name, content))
     # The order the store lists them in: by name without regard to case.
     files.sort(key=lambda f: (f[0].decode("mac_roman").casefold(), f[0]))
