@@ -1,0 +1,9 @@
+#pragma once
+#include "LeafCat.h"
+
+// The drill sets: the files of "Drills" in the data folder whose names end in
+// "db", without ".db".
+class DrillSessionSets : public LeafCat {
+public:
+    DrillSessionSets();
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "LeafCat.h"
+
+// The drill-text sets: the subfolders of "DrillText" in the data folder.
+class DrillTextSets : public LeafCat {
+public:
+    DrillTextSets();
+};

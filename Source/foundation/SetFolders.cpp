@@ -1,0 +1,82 @@
+#include "SetFolders.h"
+
+#include "MacRoman.h"
+#include "ObjUtils.h"
+
+#include <cstring>
+
+namespace setfolders {
+
+std::string storeFolder(const char* store) { return ObjUtils::externalPath() + store + "/"; }
+
+std::string onDisk(const std::string& folder, const std::string& macRomanName)
+{
+    return platform::MacRoman::toUtf8(ObjUtils::findEntryIgnoringCase(folder, macRomanName).value_or(macRomanName));
+}
+
+std::string setFolderPath(const char* store, const std::string& setName)
+{
+    if (!ObjUtils::isValidName(setName, 255))
+        return {};
+    const std::string folder = storeFolder(store);
+    return folder + onDisk(folder, setName) + "/";
+}
+
+std::string filePath(const char* store, const std::string& setName, const std::string& fileName)
+{
+    const std::string folder = setFolderPath(store, setName);
+    if (folder.empty() || !ObjUtils::isValidName(fileName, 255))
+        return {};
+    return folder + onDisk(folder, fileName);
+}
+
+bool toPathBuffer(const std::string& utf8Path, char* buffer)
+{
+    if (!buffer)
+        return false;
+    buffer[0] = '\0';
+    std::string mac;
+    if (utf8Path.empty() || !platform::MacRoman::fromUtf8Strict(utf8Path, mac) ||
+        mac.size() >= ObjUtils::kPathBufferSize)
+        return false;
+    std::memcpy(buffer, mac.c_str(), mac.size() + 1);
+    return true;
+}
+
+int parentRef(const char* store, FileRef* ref)
+{
+    const FileRef folder(storeFolder(store));
+    const bool ok = folder.isDirectory();
+    if (ref)
+        *ref = ok ? folder : FileRef();
+    return ok ? ObjUtils::kNoErr : ObjUtils::kFnfErr;
+}
+
+bool createSet(const char* store, const std::string& setName)
+{
+    const std::string folder = storeFolder(store);
+    if (!ObjUtils::isValidName(setName, 255) || ObjUtils::readOnlyName(setName) ||
+        ObjUtils::findEntryIgnoringCase(folder, setName))
+        return false;
+    return ObjUtils::createFolderUsingCFURLAndDirNameResultFSRef(folder, platform::MacRoman::toUtf8(setName),
+                                                                 nullptr) == ObjUtils::kNoErr;
+}
+
+bool duplicateSet(const char* store, const std::string& oldSet, const std::string& newSet)
+{
+    const std::string from = setFolderPath(store, oldSet);
+    if (from.empty() || !FileRef(from).isDirectory() || !createSet(store, newSet))
+        return false;
+    return ObjUtils::copyFolderFromTo(FileRef(from), FileRef(setFolderPath(store, newSet)));
+}
+
+bool removeSet(const char* store, const std::string& setName)
+{
+    const std::string folder = setFolderPath(store, setName);
+    if (folder.empty() || ObjUtils::readOnlyName(setName) || !FileRef(folder).isDirectory())
+        return false;
+    ObjUtils::removeFolderWithFSRefKeepFolder(FileRef(folder), false);
+    return !FileRef(folder).isValid();
+}
+
+} // namespace setfolders

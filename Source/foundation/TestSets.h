@@ -1,0 +1,8 @@
+#pragma once
+#include "LeafCat.h"
+
+// The comprehension-test sets: the subfolders of "Tests" in the data folder.
+class TestSets : public LeafCat {
+public:
+    TestSets();
+};

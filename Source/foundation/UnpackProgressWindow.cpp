@@ -1,0 +1,39 @@
+#include "UnpackProgressWindow.h"
+
+#include "StringTables.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+UnpackProgressWindow::UnpackProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Dialog)
+    , m_pProgress(new QProgressBar(this))
+    , m_pTitle(new QLabel(this))
+{
+    setWindowTitle(platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("UnpackProgressTitle")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pProgress);
+    layout->addWidget(m_pTitle);
+    m_pProgress->setTextVisible(false);
+    setFixedSize(400, 90);
+}
+
+void UnpackProgressWindow::showAndRaise()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+}
+
+void UnpackProgressWindow::setProgressRange(int minimum, int maximum) { m_pProgress->setRange(minimum, maximum); }
+
+void UnpackProgressWindow::setProgressValue(int value) { m_pProgress->setValue(value); }
+
+void UnpackProgressWindow::setTitle(const QString& title) { m_pTitle->setText(title); }
