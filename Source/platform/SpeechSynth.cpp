@@ -157,18 +157,17 @@ void SpeechSynth::update()
             m_words.pop_front();
         }
         if (m_ended) {
-            if (!m_sink)
-                end = now >= m_durationUs;
-            else
+            end = now >= m_durationUs;
+            if (m_sink)
                 end = m_pcm.empty() &&
-                      (now >= m_durationUs || m_sink->state() == QAudio::IdleState ||
-                       m_clock->microseconds() - m_startUs >= m_durationUs + kStalledSinkSlackUs);
+                      (end || m_clock->microseconds() - m_startUs >= m_durationUs + kStalledSinkSlackUs);
         }
     }
     if (end) {
         m_running = false;
         m_done = true;
-        stopAudio();
+        // The sink plays out what it holds; the next start or stop closes it.
+        m_feedTimer.stop();
         m_wakeTimer.stop();
     }
 }
