@@ -70,7 +70,10 @@ public:
     // adds one.
     static int32_t getWordCountWithSize(const char* buffer, int32_t size);
 
-    static bool greaterThanSpace(unsigned char c) { return c > 32; }
+    static constexpr bool greaterThanSpace(unsigned char c) { return c > 32; }
     // Tab, line feed, carriage return and 32 to 254.
-    static bool formatedChar(unsigned char c) { return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 254); }
+    static constexpr bool formatedChar(unsigned char c)
+    {
+        return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 254);
+    }
 };

@@ -2,12 +2,14 @@
 
 #include "AtomicFile.h"
 #include "LeafAlert.h"
+#include "MacRoman.h"
 #include "TestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -186,7 +188,8 @@ TEST(LeafFileCleaning, TestTexts)
 TEST(LeafFileCleaning, JoiningBreaksRunsAt254Bytes)
 {
     std::string text = std::string(600, 'q') + " end";
-    const int32_t n = LeafFile::cleanTestDataWithSizeRemoveAtSign(text.data(), static_cast<int32_t>(text.size()), false);
+    const int32_t n =
+        LeafFile::cleanTestDataWithSizeRemoveAtSign(text.data(), static_cast<int32_t>(text.size()), false);
     const std::string out = text.substr(0, static_cast<size_t>(n));
     EXPECT_EQ(wordLengths(out), (std::vector<size_t>{254, 254, 90, 3}));
     EXPECT_EQ(out.size(), 604u);
@@ -242,6 +245,70 @@ TEST(LeafFileCleaning, WordCount)
     for (const auto& c : cases) {
         const int32_t size = c.size < 0 ? static_cast<int32_t>(c.text.size()) : c.size;
         EXPECT_EQ(LeafFile::getWordCountWithSize(c.text.data(), size), c.words) << testing::PrintToString(c.text);
+    }
+}
+
+// The cleaning steps one after another, each its own pass, as a reference
+// for the single pass of cleanDataWithSizeRemoveAtSign.
+std::string cleanedStepByStep(std::string t, bool removeAtSign)
+{
+    LeafFile::turnCRLFintoCRHex03WithSize(t.data(), static_cast<int32_t>(t.size()));
+    std::string kept;
+    for (char c : t)
+        if (LeafFile::formatedChar(static_cast<unsigned char>(c)))
+            kept += c == '\n' ? '\r' : c;
+    int run = 0;
+    for (char& c : kept) {
+        if (c == '\t' || c == '\r' || c == ' ')
+            run = 0;
+        else if (++run == 256) {
+            c = ' ';
+            run = 0;
+        }
+    }
+    kept.erase(0, kept.find_first_not_of("\r\t"));
+    kept.erase(kept.find_last_not_of("\t\r ") + 1);
+    if (removeAtSign) {
+        const int32_t n = LeafFile::removeAtSignsWithSize(kept.data(), static_cast<int32_t>(kept.size()));
+        kept.resize(static_cast<size_t>(n));
+    }
+    return kept;
+}
+
+// Words the plain way: runs between blanks and carriage returns.
+int32_t wordsRunByRun(const std::string& t)
+{
+    int32_t count = 0;
+    size_t i = t.find_first_not_of("\r ");
+    for (;;) {
+        if (i == std::string::npos)
+            return count + 1;
+        const size_t end = t.find_first_of("\r ", i);
+        if (end == std::string::npos)
+            return count + 1;
+        if (end - i >= 2 || std::string("AIai").find(t[i]) != std::string::npos)
+            ++count;
+        i = t.find_first_not_of("\r ", end);
+    }
+}
+
+TEST(LeafFileCleaning, OnePassAgreesWithTheStepsOnRandomTexts)
+{
+    const std::string alphabet = "\r\r\n\n  \t@@\"aIib\x03\x00\xFF\x8E"s;
+    std::mt19937 rng(1);
+    for (int round = 0; round < 2000; ++round) {
+        std::string t;
+        const size_t length = rng() % 40;
+        for (size_t i = 0; i < length; ++i) {
+            if (rng() % 50 == 0)
+                t += std::string(200 + rng() % 400, 'w'); // long words now and then
+            else
+                t += alphabet[rng() % alphabet.size()];
+        }
+        const bool at = rng() % 2;
+        ASSERT_EQ(cleaned(t, at), cleanedStepByStep(t, at)) << testing::PrintToString(t);
+        ASSERT_EQ(LeafFile::getWordCountWithSize(t.data(), static_cast<int32_t>(t.size())), wordsRunByRun(t))
+            << testing::PrintToString(t);
     }
 }
 
@@ -356,6 +423,13 @@ TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
         {"binary: every byte kept", "\x00\x01\xFF\xFE" "abc\x00" "def"s, "\x00\x01\xFF\xFE" "abc\x00" "def"s},
         {"UTF-8 with NUL bytes keeps what follows", "ab\x00" "cd \xC3\xA9"s, "ab\x00" "cd \x8E"s},
         {"empty", "", ""},
+        // Texts longer than the decoder's slices of 1 MB.
+        {"a character across a slice end", std::string((1u << 20) - 1, 'a') + "\xC3\xA9\xC3\xA9z",
+         std::string((1u << 20) - 1, 'a') + "\x8E\x8Ez"},
+        {"a mark that is no byte-order mark", std::string(1u << 20, 'a') + "\xEF\xBB\xBFz",
+         std::string(1u << 20, 'a') + platform::MacRoman::fromUtf8("\xEF\xBB\xBFz")},
+        {"not UTF-8 only near the end", std::string(3u << 20, 'a') + "\xC3\xA9\xFF",
+         std::string(3u << 20, 'a') + "\xC3\xA9\xFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
