@@ -465,16 +465,9 @@ int32_t LeafFile::cleanTestDataWithSizeRemoveAtSign(char* buffer, int32_t size, 
 
 void LeafFile::stripCRWithSize(char* buffer, int32_t& size)
 {
-    if (!buffer || size <= 0) {
-        size = 0;
-        return;
-    }
-    unsigned char* b = bytes(buffer);
-    int32_t n = 0;
-    for (int32_t i = 0; i < size; ++i)
-        if (b[i] != kCR)
-            b[n++] = b[i];
-    std::memset(b + n, 0, static_cast<size_t>(size - n));
+    const int32_t n = ObjUtils::removeCharFromBufferWithSize('\r', buffer, size);
+    if (buffer && size > n)
+        std::memset(buffer + n, 0, static_cast<size_t>(size - n));
     size = n;
 }
 
