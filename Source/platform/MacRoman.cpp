@@ -1,7 +1,9 @@
 #include "MacRoman.h"
 
-#include <iconv.h>
+#include <QString>
 #include <array>
+#include <iconv.h>
+#include <locale.h>
 #include <mutex>
 #include <unordered_map>
 
@@ -79,26 +81,69 @@ void appendUtf8(std::string& out, char32_t cp)
 }
 
 // iconv's transliteration to ASCII for a code point Mac Roman lacks; "?" when none.
+// glibc takes its transliteration rules from the LC_CTYPE locale, and the "C"
+// locale has none, so the conversion runs under C.UTF-8 whatever the user's locale.
 std::string transliterate(char32_t cp)
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     static iconv_t cd = iconv_open("ASCII//TRANSLIT", "UTF-32LE");
+    static locale_t rules = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     if (cd == reinterpret_cast<iconv_t>(-1))
         return "?";
     char in[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), char((cp >> 16) & 0xFF), char((cp >> 24) & 0xFF)};
-    char out[16];
+    char out[64];
     char* ip = in;
     char* op = out;
     size_t il = 4, ol = sizeof out;
+    const locale_t previous = rules ? uselocale(rules) : static_cast<locale_t>(nullptr);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op == out)
+    const size_t done = iconv(cd, &ip, &il, &op, &ol);
+    if (rules)
+        uselocale(previous);
+    if (done == static_cast<size_t>(-1) || op == out)
         return "?";
     std::string r(out, op);
     for (char c : r)
         if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
             return "?";
     return r;
+}
+
+// Appends the Mac Roman form of valid UTF-8; a character Mac Roman lacks is
+// transliterated when lossy, else the call fails. Tells whether every character mapped.
+bool appendMapped(std::string_view utf8, std::string& out, bool lossy)
+{
+    bool exact = true;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        unsigned char b = 0;
+        decodeOne(utf8, i, cp);
+        if (fromUnicode(cp, b)) {
+            out.push_back(static_cast<char>(b));
+        } else if (!lossy) {
+            return false;
+        } else {
+            out += transliterate(cp);
+            exact = false;
+        }
+    }
+    return exact;
+}
+
+// Text from macOS often spells an accented letter as the base letter and a
+// combining mark, so a run that does not map as it stands is composed (NFC) first.
+bool appendValid(std::string_view utf8, std::string& out, bool lossy)
+{
+    const size_t start = out.size();
+    if (appendMapped(utf8, out, false))
+        return true;
+    out.resize(start);
+    const QByteArray composed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                                    .normalized(QString::NormalizationForm_C)
+                                    .toUtf8();
+    return appendMapped(std::string_view(composed.constData(), static_cast<size_t>(composed.size())), out, lossy);
 }
 
 } // namespace
@@ -139,16 +184,12 @@ QString toQString(std::string_view macRoman)
 
 bool fromUtf8Strict(std::string_view utf8, std::string& out)
 {
+    if (!isValidUtf8(utf8))
+        return false;
     std::string r;
     r.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp;
-        unsigned char b;
-        if (!decodeOne(utf8, i, cp) || !fromUnicode(cp, b))
-            return false;
-        r.push_back(static_cast<char>(b));
-    }
+    if (!appendValid(utf8, r, false))
+        return false;
     out = std::move(r);
     return true;
 }
@@ -160,18 +201,23 @@ std::string fromUtf8(std::string_view utf8, bool* lossless)
     bool exact = true;
     size_t i = 0;
     while (i < utf8.size()) {
-        char32_t cp;
-        unsigned char b;
-        if (!decodeOne(utf8, i, cp)) {
-            r.push_back('?');
-            ++i;
-            exact = false;
-        } else if (fromUnicode(cp, b)) {
-            r.push_back(static_cast<char>(b));
-        } else {
-            r += transliterate(cp);
-            exact = false;
+        // The longest well-formed run from i, then one malformed byte as "?".
+        size_t end = i;
+        while (end < utf8.size()) {
+            size_t next = end;
+            char32_t cp;
+            if (!decodeOne(utf8, next, cp))
+                break;
+            end = next;
         }
+        if (end > i && !appendValid(utf8.substr(i, end - i), r, true))
+            exact = false;
+        if (end < utf8.size()) {
+            r.push_back('?');
+            exact = false;
+            ++end;
+        }
+        i = end;
     }
     if (lossless)
         *lossless = exact;

@@ -15,6 +15,8 @@ bool fromUnicode(char32_t cp, unsigned char& out);
 std::string toUtf8(std::string_view macRoman);
 QString toQString(std::string_view macRoman);
 
+// A letter written as a base letter and combining marks (as macOS writes
+// names) is composed first, so "e" + U+0301 gives the byte of "é".
 // Strict: false (out untouched) when a character has no Mac Roman form or the
 // UTF-8 is malformed.
 bool fromUtf8Strict(std::string_view utf8, std::string& out);

@@ -13,6 +13,8 @@ NotificationCenter& NotificationCenter::instance()
 NotificationCenter::Token NotificationCenter::addObserver(const std::string& name, Handler handler,
                                                           const void* owner)
 {
+    if (!handler)
+        return 0; // nothing to call; removing token 0 is harmless
     Token t = m_next++;
     m_entries.push_back({t, name, std::move(handler), owner, true});
     return t;
@@ -54,15 +56,23 @@ void NotificationCenter::post(const std::string& name, const NoteObject& object)
 {
     // Tokens grow, so the observers present now are those with a token below this.
     const Token limit = m_next;
-    ++m_posting;
+    // Decremented however the walk ends, so an observer that throws does not
+    // leave removed entries in the list for good.
+    struct Walk {
+        NotificationCenter& c;
+        explicit Walk(NotificationCenter& center) : c(center) { ++c.m_posting; }
+        ~Walk()
+        {
+            --c.m_posting;
+            c.compact();
+        }
+    } walk(*this);
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (!m_entries[i].alive || m_entries[i].token >= limit || m_entries[i].name != name)
             continue;
         Handler h = m_entries[i].handler; // the entry may move while it runs
         h(object);
     }
-    --m_posting;
-    compact();
 }
 
 void NotificationCenter::post(const std::string& name) { post(name, NoteObject{}); }

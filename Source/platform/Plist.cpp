@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 
 #include <plist/plist.h>
+#include <cctype>
 #include <cstdlib>
 
 namespace platform {
@@ -124,9 +125,44 @@ plist_t toNode(const PlistValue& v)
     return plist_new_string("");
 }
 
-PlistValue fromNode(plist_t n, int depth = 0)
+// Settings nest a few levels; anything deeper is taken as a damaged file.
+constexpr int kMaxDepth = 64;
+
+// libplist builds and frees nested nodes recursively, so a file of deeply
+// nested arrays could exhaust the stack before the tree reaches us.
+bool xmlNestingWithin(std::string_view xml, int limit)
 {
-    if (!n || depth > 64)
+    int depth = 0;
+    for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
+        const bool closing = i + 1 < xml.size() && xml[i + 1] == '/';
+        const size_t at = i + (closing ? 2 : 1);
+        auto named = [&](std::string_view name) {
+            const size_t after = at + name.size();
+            return xml.substr(at, name.size()) == name && after < xml.size()
+                && (xml[after] == '>' || xml[after] == '/' || std::isspace(static_cast<unsigned char>(xml[after])));
+        };
+        if (!named("array") && !named("dict"))
+            continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        const size_t end = xml.find('>', at);
+        if (end != std::string_view::npos && xml[end - 1] == '/')
+            continue; // "<array/>" opens nothing
+        if (++depth > limit)
+            return false;
+    }
+    return true;
+}
+
+PlistValue fromNode(plist_t n, bool& ok, int depth = 0)
+{
+    if (depth > kMaxDepth) {
+        ok = false;
+        return {};
+    }
+    if (!n)
         return {};
     switch (plist_get_node_type(n)) {
     case PLIST_BOOLEAN: {
@@ -164,7 +200,7 @@ PlistValue fromNode(plist_t n, int depth = 0)
         PlistValue a = PlistValue::array();
         const uint32_t size = plist_array_get_size(n);
         for (uint32_t i = 0; i < size; ++i)
-            a.append(fromNode(plist_array_get_item(n, i), depth + 1));
+            a.append(fromNode(plist_array_get_item(n, i), ok, depth + 1));
         return a;
     }
     case PLIST_DICT: {
@@ -177,7 +213,7 @@ PlistValue fromNode(plist_t n, int depth = 0)
             plist_dict_next_item(n, it, &key, &item);
             if (!key)
                 break;
-            d.set(key, fromNode(item, depth + 1));
+            d.set(key, fromNode(item, ok, depth + 1));
             std::free(key);
         }
         std::free(it);
@@ -199,19 +235,28 @@ bool parse(std::string_view bytes, PlistValue& out, std::string* error)
             *error = "empty or oversized property list";
         return false;
     }
-    plist_t root = nullptr;
-    const auto len = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), len))
-        plist_from_bin(bytes.data(), len, &root);
-    else
-        plist_from_xml(bytes.data(), len, &root);
-    if (!root) {
+    auto malformed = [&] {
         if (error)
             *error = "malformed property list";
         return false;
+    };
+    plist_t root = nullptr;
+    const auto len = static_cast<uint32_t>(bytes.size());
+    if (plist_is_binary(bytes.data(), len)) {
+        plist_from_bin(bytes.data(), len, &root);
+    } else {
+        if (!xmlNestingWithin(bytes, kMaxDepth))
+            return malformed();
+        plist_from_xml(bytes.data(), len, &root);
     }
-    out = fromNode(root);
+    if (!root)
+        return malformed();
+    bool ok = true;
+    PlistValue value = fromNode(root, ok);
     plist_free(root);
+    if (!ok)
+        return malformed();
+    out = std::move(value);
     return true;
 }
 

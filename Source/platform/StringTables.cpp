@@ -40,15 +40,19 @@ const QHash<QString, QString>& table(const QString& name)
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString all = QString::fromUtf8(file.readAll());
+        QString all = QString::fromUtf8(file.readAll());
+        if (all.startsWith(QChar(0xFEFF)))
+            all.remove(0, 1); // a byte-order mark some editors put first
         for (const QString& raw : all.split(u'\n')) {
             const QString line = raw.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const qsizetype eq = line.indexOf(u" = ");
-            if (eq <= 0)
+            // The first "=" ends the key, so "Key =" holds an empty text.
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq).trimmed();
+            if (eq < 0 || key.isEmpty())
                 continue;
-            t.insert(line.left(eq).trimmed(), unescape(line.mid(eq + 3)));
+            t.insert(key, unescape(line.mid(eq + 1).trimmed()));
         }
     }
     return *g_tables.insert(name, t);

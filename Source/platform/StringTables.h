@@ -6,8 +6,10 @@ namespace platform {
 
 // The string tables of the resources: "Error", "Display", "Tooltips", "Wizard",
 // "Tips". A table is the folder resources/strings/<Table>/; every *.strings
-// file in it adds keys. Lines read `Key = Text`; "#" starts a comment line;
-// \n, \t and \\ in a text are escapes. A missing key reads as the key itself.
+// file in it adds keys (files are read in name order; a later one wins a key
+// both hold). Lines read `Key = Text` (the first "=" ends the key; blanks
+// around the text are dropped); "#" starts a comment line; \n, \t and \\ in
+// a text are escapes. A missing key reads as the key itself.
 class StringTables {
 public:
     static QString text(const QString& table, const QString& key);
