@@ -130,40 +130,63 @@ const std::array<unsigned char, 0x10000>& macRomanOfBmp()
     return table;
 }
 
-// Appends the text at out[n...]; out grows as needed and n moves past what
-// was written.
+// Appends the text at out[n...] and moves n past it, through the table
+// except where characters have no Mac Roman form. There, as the codec does,
+// the stretch between the ASCII characters around them is composed first
+// (NFC; macOS writes accents as combining marks), and what still has no form
+// is transliterated by the codec, else "?". An ASCII character never composes
+// with what precedes it, so composing the stretch equals composing the whole.
 void appendMacRoman(std::string& out, size_t& n, const QString& text)
 {
     const auto& table = macRomanOfBmp();
     const QChar* p = text.constData();
     const auto count = static_cast<size_t>(text.size());
-    // Every character but a transliterated one gives one byte.
     if (out.size() < n + count)
         out.resize(n + count);
-    char* w = out.data();
+    size_t runStart = 0; // characters from here on gave one byte each
     for (size_t i = 0; i < count; ++i) {
         const char16_t u = p[i].unicode();
-        if (u < 0x80) {
-            w[n++] = static_cast<char>(u);
-        } else if (table[u]) {
-            w[n++] = static_cast<char>(table[u]);
-        } else { // no Mac Roman form: the codec transliterates, else "?"
-            const size_t len = QChar::isHighSurrogate(u) && i + 1 < count ? 2 : 1;
-            const std::string t = platform::MacRoman::fromQString(QString(p + i, static_cast<qsizetype>(len)));
-            i += len - 1;
-            if (out.size() < n + t.size() + (count - i - 1)) {
-                out.resize(n + t.size() + (count - i - 1));
-                w = out.data();
-            }
-            std::memcpy(w + n, t.data(), t.size());
-            n += t.size();
+        if (u < 0x80 || table[u]) {
+            out[n++] = static_cast<char>(u < 0x80 ? u : table[u]);
+            continue;
         }
+        size_t from = i;
+        while (from > runStart && p[from - 1].unicode() >= 0x80)
+            --from;
+        if (from > runStart)
+            --from; // the ASCII letter an accent may belong to
+        size_t to = i + 1;
+        while (to < count && p[to].unicode() >= 0x80)
+            ++to;
+        n -= i - from;
+        const QString composed =
+            QString(p + from, static_cast<qsizetype>(to - from)).normalized(QString::NormalizationForm_C);
+        const QChar* c = composed.constData();
+        const auto length = static_cast<size_t>(composed.size());
+        for (size_t j = 0; j < length; ++j) {
+            const char16_t v = c[j].unicode();
+            std::string bytes(1, static_cast<char>(v < 0x80 ? v : table[v]));
+            if (v >= 0x80 && !table[v]) {
+                const size_t len = QChar::isHighSurrogate(v) && j + 1 < length ? 2 : 1;
+                bytes = platform::MacRoman::fromQString(QString(c + j, static_cast<qsizetype>(len)));
+                j += len - 1;
+            }
+            // Room for these bytes and one for every character after them.
+            const size_t needed = n + bytes.size() + (length - j - 1) + (count - to);
+            if (out.size() < needed)
+                out.resize(needed);
+            std::memcpy(out.data() + n, bytes.data(), bytes.size());
+            n += bytes.size();
+        }
+        i = to - 1;
+        runStart = to;
     }
 }
 
 // Valid UTF-8 converted to Mac Roman (a leading byte-order mark dropped);
 // false when the bytes are not UTF-8. Decoded a slice at a time, each ending
-// after an ASCII byte, so no character is split and the wide copy stays small.
+// before an ASCII byte, so no character is split, none composes across slices,
+// and the wide copy stays small.
 bool utf8ToMacRoman(std::string_view utf8, std::string& out)
 {
     constexpr size_t kSlice = 1u << 20;
@@ -171,12 +194,11 @@ bool utf8ToMacRoman(std::string_view utf8, std::string& out)
     size_t n = 0;
     for (size_t at = 0; at < utf8.size();) {
         size_t end = std::min(utf8.size(), at + kSlice);
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end - 1]) >= 0x80)
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80)
             ++end;
-        // Only the text's first slice may start with a byte-order mark.
-        QStringDecoder decoder(QStringConverter::Utf8, at == 0 ? QStringConverter::Flag::Stateless
-                                                               : QStringConverter::Flag::Stateless |
-                                                                     QStringConverter::Flag::ConvertInitialBom);
+        // Only the first slice can start with a byte-order mark, which goes;
+        // the others start with an ASCII byte.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString part = decoder.decode(QByteArrayView(utf8.data() + at, static_cast<qsizetype>(end - at)));
         if (decoder.hasError())
             return false;

@@ -418,16 +418,17 @@ TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
     } cases[] = {
         {"UTF-8 converted", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve \xE2\x82\xAC\r\n", "caf\x8E \xD1 na\x95ve \xDB\r\n"},
         {"byte-order mark dropped", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \x8E"},
+        {"combining accents composed", "Cafe\xCC\x81 \xE6\xBC\xA2", "Caf\x8E ?"},
         {"characters outside Mac Roman", "\xE6\xBC\xA2\xE5\xAD\x97 ok \xCE\xA9", "?? ok \xBD"},
         {"not UTF-8: Mac Roman as it stands", "caf\x8E \xD1", "caf\x8E \xD1"},
         {"binary: every byte kept", "\x00\x01\xFF\xFE" "abc\x00" "def"s, "\x00\x01\xFF\xFE" "abc\x00" "def"s},
         {"UTF-8 with NUL bytes keeps what follows", "ab\x00" "cd \xC3\xA9"s, "ab\x00" "cd \x8E"s},
         {"empty", "", ""},
+        {"a mark inside the text is no byte-order mark", "a\xEF\xBB\xBFz",
+         "a" + platform::MacRoman::fromUtf8("\xEF\xBB\xBF") + "z"},
         // Texts longer than the decoder's slices of 1 MB.
-        {"a character across a slice end", std::string((1u << 20) - 1, 'a') + "\xC3\xA9\xC3\xA9z",
-         std::string((1u << 20) - 1, 'a') + "\x8E\x8Ez"},
-        {"a mark that is no byte-order mark", std::string(1u << 20, 'a') + "\xEF\xBB\xBFz",
-         std::string(1u << 20, 'a') + platform::MacRoman::fromUtf8("\xEF\xBB\xBFz")},
+        {"an accent across a slice end", std::string((1u << 20) - 1, 'a') + "e\xCC\x81z",
+         std::string((1u << 20) - 1, 'a') + "\x8Ez"},
         {"not UTF-8 only near the end", std::string(3u << 20, 'a') + "\xC3\xA9\xFF",
          std::string(3u << 20, 'a') + "\xC3\xA9\xFF"},
     };
@@ -445,6 +446,25 @@ TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
                                                          false));
     EXPECT_EQ(std::string(b.get(), static_cast<size_t>(LeafFile::cleanDataWithSizeRemoveAtSign(b.get(), size, true))),
               "abcdef");
+}
+
+TEST_F(LeafFileTest, ReadingMaterialConvertsAsTheCodecDoes)
+{
+    // ASCII, mapped letters, accents as combining marks, characters Mac Roman
+    // lacks (one transliterated to several letters, one outside the basic plane).
+    const char* pieces[] = {"a", "e", " ", "\r\n", "\xC3\xA9", "\xE2\x80\x94", "\xCC\x81", "\xCC\x88",
+                            "\xE6\xBC\xA2", "\xC2\xBD", "\xF0\x9F\x98\x80", "\xC5\x82", "\xEF\xAC\x81"};
+    std::mt19937 rng(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string utf8 = "\xC3\xA9"; // never all ASCII
+        for (size_t i = rng() % 30; i > 0; --i)
+            utf8 += pieces[rng() % std::size(pieces)];
+        int32_t size = 0;
+        Buffer b(LeafFile::readBufferFromFileCFWithSizeIsPDF(put("material.txt", utf8), size, false));
+        ASSERT_NE(b.get(), nullptr);
+        ASSERT_EQ(std::string(b.get(), static_cast<size_t>(size)), platform::MacRoman::fromUtf8(utf8))
+            << testing::PrintToString(utf8);
+    }
 }
 
 TEST_F(LeafFileTest, UnreadableMaterialIsReported)
