@@ -7,6 +7,10 @@
 #include "PdfText.h"
 #include "StringTables.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +116,109 @@ char* messageText(const char* message, const std::string& path, int32_t& size)
     return copyText(text, size);
 }
 
+// The Mac Roman byte of every code point of the basic plane, 0 for none (and
+// for U+0000, which never gets here): the codec's own mapping, looked up once.
+const std::array<unsigned char, 0x10000>& macRomanOfBmp()
+{
+    static const auto table = [] {
+        std::array<unsigned char, 0x10000> t{};
+        for (char32_t cp = 0x80; cp < 0x10000; ++cp)
+            if (cp < 0xD800 || cp > 0xDFFF)
+                platform::MacRoman::fromUnicode(cp, t[cp]);
+        return t;
+    }();
+    return table;
+}
+
+// Appends the text at out[n...] and moves n past it, through the table
+// except where characters have no Mac Roman form. There, as the codec does,
+// the stretch between the ASCII characters around them is composed first
+// (NFC; macOS writes accents as combining marks), and what still has no form
+// is transliterated by the codec, else "?". An ASCII character never composes
+// with what precedes it, so composing the stretch equals composing the whole.
+void appendMacRoman(std::string& out, size_t& n, const QString& text)
+{
+    const auto& table = macRomanOfBmp();
+    const QChar* p = text.constData();
+    const auto count = static_cast<size_t>(text.size());
+    if (out.size() < n + count)
+        out.resize(n + count);
+    size_t runStart = 0; // characters from here on gave one byte each
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0x80 || table[u]) {
+            out[n++] = static_cast<char>(u < 0x80 ? u : table[u]);
+            continue;
+        }
+        size_t from = i;
+        while (from > runStart && p[from - 1].unicode() >= 0x80)
+            --from;
+        if (from > runStart)
+            --from; // the ASCII letter an accent may belong to
+        size_t to = i + 1;
+        while (to < count && p[to].unicode() >= 0x80)
+            ++to;
+        n -= i - from;
+        const QString composed =
+            QString(p + from, static_cast<qsizetype>(to - from)).normalized(QString::NormalizationForm_C);
+        const QChar* c = composed.constData();
+        const auto length = static_cast<size_t>(composed.size());
+        for (size_t j = 0; j < length; ++j) {
+            const char16_t v = c[j].unicode();
+            std::string bytes(1, static_cast<char>(v < 0x80 ? v : table[v]));
+            if (v >= 0x80 && !table[v]) {
+                const size_t len = QChar::isHighSurrogate(v) && j + 1 < length ? 2 : 1;
+                bytes = platform::MacRoman::fromQString(QString(c + j, static_cast<qsizetype>(len)));
+                j += len - 1;
+            }
+            // Room for these bytes and one for every character after them.
+            const size_t needed = n + bytes.size() + (length - j - 1) + (count - to);
+            if (out.size() < needed)
+                out.resize(needed);
+            std::memcpy(out.data() + n, bytes.data(), bytes.size());
+            n += bytes.size();
+        }
+        i = to - 1;
+        runStart = to;
+    }
+}
+
+// Valid UTF-8 converted to Mac Roman (a leading byte-order mark dropped);
+// false when the bytes are not UTF-8. Decoded a slice at a time, each ending
+// before an ASCII byte, so no character is split, none composes across slices,
+// and the wide copy stays small.
+bool utf8ToMacRoman(std::string_view utf8, std::string& out)
+{
+    constexpr size_t kSlice = 1u << 20;
+    out.assign(utf8.size(), '\0');
+    size_t n = 0;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = std::min(utf8.size(), at + kSlice);
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80)
+            ++end;
+        // Only the first slice can start with a byte-order mark, which goes;
+        // the others start with an ASCII byte.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString part = decoder.decode(QByteArrayView(utf8.data() + at, static_cast<qsizetype>(end - at)));
+        if (decoder.hasError())
+            return false;
+        appendMacRoman(out, n, part);
+        at = end;
+    }
+    out.resize(n);
+    return true;
+}
+
+// The converted text in a buffer of its own; a text too large for one is
+// reported like a file that cannot be read.
+char* handOver(const std::string& macRoman, int32_t& size)
+{
+    char* out = copyText(macRoman, size);
+    if (!out)
+        LeafAlert::displayNSError(LeafError::fromCode(256));
+    return out;
+}
+
 bool isAscii(const char* data, size_t size)
 {
     unsigned char any = 0;
@@ -165,8 +272,7 @@ int LeafFile::saveFileFromBufferBufferWithSize(const FileRef& file, const char* 
 
 char* LeafFile::readBufferFromFileWithSize(const FileRef& file, int32_t& size)
 {
-    size = 0;
-    RawFile raw = readWhole(file.path);
+    const RawFile raw = readWhole(file.path);
     size = raw.size;
     return raw.data;
 }
@@ -185,8 +291,8 @@ char* LeafFile::loadFileFromPathWithSize(const std::string& path, int32_t& size)
         return nullptr;
     case RawFile::Failure::TooLarge:
     case RawFile::Failure::NoMemory:
-        LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("Err021")),
-                                              0, 1);
+        LeafAlert::messageWithTypeAndSeverity(
+            platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("Err021")), 0, 1);
         return nullptr;
     case RawFile::Failure::Read: return nullptr; // never half a text
     }
@@ -205,10 +311,10 @@ char* LeafFile::readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32
         const std::string utf8 = pdf.pageCount() > 0 ? pdf.text() : std::string();
         if (utf8.empty())
             return messageText("No Text Found in File (PDF maybe image only): ", path, size);
-        char* out = copyText(platform::MacRoman::fromUtf8(utf8), size);
-        if (!out)
-            LeafAlert::displayNSError(LeafError::fromCode(256));
-        return out;
+        std::string macRoman;
+        if (!utf8ToMacRoman(utf8, macRoman)) // poppler gives UTF-8; anything else the lossy way
+            macRoman = platform::MacRoman::fromUtf8(utf8);
+        return handOver(macRoman, size);
     }
 
     RawFile raw = readWhole(path);
@@ -219,39 +325,59 @@ char* LeafFile::readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32
     }
     const auto length = static_cast<size_t>(raw.size);
     // ASCII reads the same either way; bytes that are not UTF-8 are Mac Roman.
-    if (isAscii(raw.data, length) || !platform::MacRoman::isValidUtf8(std::string_view(raw.data, length))) {
+    std::string macRoman;
+    if (isAscii(raw.data, length) || !utf8ToMacRoman(std::string_view(raw.data, length), macRoman)) {
         size = raw.size;
         return raw.data;
     }
-    std::string_view utf8(raw.data, length);
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
-        utf8.remove_prefix(3);
-    const std::string macRoman = platform::MacRoman::fromUtf8(utf8);
     std::free(raw.data);
-    char* out = copyText(macRoman, size);
-    if (!out)
-        LeafAlert::displayNSError(LeafError::fromCode(256));
-    return out;
+    return handOver(macRoman, size);
 }
 
 // ---------------------------------------------------------------- cleaning
 
 void LeafFile::turnCRLFintoCRHex03WithSize(char* buffer, int32_t size)
 {
-    if (!buffer)
+    if (!buffer || size <= 0)
         return;
     unsigned char* b = bytes(buffer);
-    for (int32_t i = 0; i < size; ++i) {
-        if (b[i] != kCR)
-            continue;
-        if (i + 1 < size && b[i + 1] == kLF)
-            b[i + 1] = kMark;
+    unsigned char* const end = b + size;
+    for (auto* cr = b; (cr = static_cast<unsigned char*>(std::memchr(cr, kCR, static_cast<size_t>(end - cr)))); ++cr) {
+        if (cr + 1 < end && cr[1] == kLF)
+            cr[1] = kMark;
         // Each blank belongs to the run before one carriage return only, so
         // the walks together stay linear.
-        for (int32_t j = i - 1; j >= 0 && b[j] == kBlank; --j)
-            b[j] = kMark;
+        for (unsigned char* j = cr; j > b && j[-1] == kBlank; --j)
+            j[-1] = kMark;
     }
 }
+
+namespace {
+
+// What the cleaning makes of each byte: 0 when it is dropped (marks, control
+// bytes, 255), a carriage return for a line feed, else the byte itself; and
+// whether the kept byte is part of a word.
+struct CleanTable {
+    unsigned char out[256];
+    unsigned char word[256];
+    unsigned char separator[256];
+};
+
+constexpr CleanTable makeCleanTable()
+{
+    CleanTable t{};
+    for (int c = 0; c < 256; ++c) {
+        const auto u = static_cast<unsigned char>(c);
+        t.out[c] = !LeafFile::formatedChar(u) ? 0 : u == kLF ? kCR : u;
+        t.separator[c] = t.out[c] == kTab || t.out[c] == kCR || t.out[c] == kBlank;
+        t.word[c] = t.out[c] != 0 && !t.separator[c];
+    }
+    return t;
+}
+
+constexpr CleanTable kClean = makeCleanTable();
+
+} // namespace
 
 int32_t LeafFile::cleanDataWithSizeRemoveAtSign(char* buffer, int32_t size, bool removeAtSign)
 {
@@ -260,28 +386,28 @@ int32_t LeafFile::cleanDataWithSizeRemoveAtSign(char* buffer, int32_t size, bool
     unsigned char* b = bytes(buffer);
     turnCRLFintoCRHex03WithSize(buffer, size);
 
+    // Leading carriage returns, line feeds and tabs go, with what is dropped
+    // anyway; they would reset the word count, so it starts at 0 after them.
+    int32_t i = 0;
+    while (i < size && (kClean.out[b[i]] == 0 || kClean.out[b[i]] == kCR || kClean.out[b[i]] == kTab))
+        ++i;
     // One pass keeps the printable bytes, turns line feeds into carriage
-    // returns, breaks words at 255 bytes and drops the leading carriage
-    // returns and tabs (which reset the word count anyway).
+    // returns and breaks words at 255 bytes. A dropped byte is written over
+    // by the next one kept; a dropped byte leaves the word count alone.
     int32_t n = 0;
     int32_t run = 0;
-    for (int32_t i = 0; i < size; ++i) {
-        unsigned char c = b[i];
-        if (!formatedChar(c))
-            continue;
-        if (c == kLF)
-            c = kCR;
-        if (c == kTab || c == kCR || c == kBlank) {
-            run = 0;
-            if (n == 0 && c != kBlank)
-                continue;
-        } else if (++run == 256) {
+    for (; i < size; ++i) {
+        const unsigned char raw = b[i];
+        unsigned char c = kClean.out[raw];
+        run = (run + kClean.word[raw]) & (kClean.separator[raw] - 1); // 0 after a separator
+        if (run == 256) {
             c = kBlank;
             run = 0;
         }
-        b[n++] = c;
+        b[n] = c;
+        n += c != 0;
     }
-    while (n > 0 && (b[n - 1] == kTab || b[n - 1] == kCR || b[n - 1] == kBlank))
+    while (n > 0 && kClean.separator[b[n - 1]])
         --n;
     if (removeAtSign)
         n = removeAtSignsWithSize(buffer, n);
@@ -294,16 +420,19 @@ int32_t LeafFile::removeAtSignsWithSize(char* buffer, int32_t size)
     if (!buffer || size <= 0)
         return 0;
     unsigned char* b = bytes(buffer);
-    int32_t n = 0;
-    unsigned char prev = 0;
-    for (int32_t i = 0; i < size; ++i) {
+    // Nothing changes before the first "@".
+    const void* first = std::memchr(b, '@', static_cast<size_t>(size));
+    if (!first)
+        return size;
+    int32_t n = static_cast<int32_t>(static_cast<const unsigned char*>(first) - b);
+    unsigned char prev = n > 0 ? b[n - 1] : 0;
+    for (int32_t i = n; i < size; ++i) {
         const unsigned char c = b[i];
-        const bool startsWord =
-            i == 0 ? size >= 2 : (prev == kTab || prev == kCR || prev == kBlank || prev == '"');
-        const bool drop = c == '@' && startsWord && i + 1 < size && ObjUtils::validAlphaNumericChar(b[i + 1]);
+        const bool drop = c == '@' && i + 1 < size && ObjUtils::validAlphaNumericChar(b[i + 1]) &&
+                          (i == 0 || prev == kTab || prev == kCR || prev == kBlank || prev == '"');
         prev = c;
-        if (!drop)
-            b[n++] = c;
+        b[n] = c;
+        n += !drop;
     }
     return n;
 }
@@ -358,16 +487,9 @@ int32_t LeafFile::cleanTestDataWithSizeRemoveAtSign(char* buffer, int32_t size, 
 
 void LeafFile::stripCRWithSize(char* buffer, int32_t& size)
 {
-    if (!buffer || size <= 0) {
-        size = 0;
-        return;
-    }
-    unsigned char* b = bytes(buffer);
-    int32_t n = 0;
-    for (int32_t i = 0; i < size; ++i)
-        if (b[i] != kCR)
-            b[n++] = b[i];
-    std::memset(b + n, 0, static_cast<size_t>(size - n));
+    const int32_t n = ObjUtils::removeCharFromBufferWithSize('\r', buffer, size);
+    if (buffer && size > n)
+        std::memset(buffer + n, 0, static_cast<size_t>(size - n));
     size = n;
 }
 
@@ -405,26 +527,45 @@ void LeafFile::stripTrailingBlanksCRLFWithSize(char* buffer, int32_t& size)
 
 // ---------------------------------------------------------------- counting
 
+namespace {
+
+struct CountTable {
+    unsigned char separator[256];
+    unsigned char aloneIsWord[256];
+};
+
+constexpr CountTable makeCountTable()
+{
+    CountTable t{};
+    t.separator[kCR] = t.separator[kBlank] = 1;
+    t.aloneIsWord['A'] = t.aloneIsWord['I'] = t.aloneIsWord['a'] = t.aloneIsWord['i'] = 1;
+    return t;
+}
+
+constexpr CountTable kCountTable = makeCountTable();
+
+} // namespace
+
 int32_t LeafFile::getWordCountWithSize(const char* buffer, int32_t size)
 {
     if (!buffer || size < 0)
         size = 0;
     const auto* b = reinterpret_cast<const unsigned char*>(buffer);
-    auto separator = [](unsigned char c) { return c == kCR || c == kBlank; };
-    int32_t count = 0;
-    int32_t i = 0;
-    while (i < size && separator(b[i]))
-        ++i;
-    for (;;) {
-        const int32_t start = i;
-        while (i < size && !separator(b[i]))
-            ++i;
-        if (i >= size) // the last run counts whatever its length
-            return count + 1;
-        const unsigned char first = b[start];
-        if (i - start >= 2 || first == 'A' || first == 'I' || first == 'a' || first == 'i')
-            ++count;
-        while (i < size && separator(b[i]))
-            ++i;
+    // Each run is judged at the separator that ends it: two bytes or more, or
+    // one of "A", "I", "a", "i". The run that reaches the end (even an empty
+    // one) always counts, hence the 1 to start with. Leading separators end no
+    // run, as if one had just ended.
+    int32_t count = 1;
+    int32_t run = 0;
+    int32_t previousWasSeparator = 1;
+    int32_t previousCounts = 0; // the byte before would count as a word alone
+    for (int32_t i = 0; i < size; ++i) {
+        const unsigned char c = b[i];
+        const int32_t separator = kCountTable.separator[c];
+        count += separator & (1 - previousWasSeparator) & (int32_t(run >= 2) | previousCounts);
+        run = (run + 1) & (separator - 1); // 0 after a separator
+        previousWasSeparator = separator;
+        previousCounts = kCountTable.aloneIsWord[c];
     }
+    return count;
 }

@@ -19,15 +19,17 @@ class LeafFile {
 public:
     // --- Whole files ---
     // Replaces the file's content with the bytes (atomically; an existing file
-    // keeps its mode). 0, or the file-system code of the failure.
+    // keeps its mode, under the umask, and one that may not be written is left
+    // alone). 0, or the file-system code of the failure.
     static int saveFileFromBufferBufferWithSize(const FileRef& file, const char* buffer, int32_t size);
     // The whole file with one 0 byte after it, size its length; nullptr with
     // size 0 when it cannot be opened or read whole.
     static char* readBufferFromFileWithSize(const FileRef& file, int32_t& size);
     // A drill text: the file read whole and cleaned with the at-sign rule on;
-    // size is the cleaned length. A missing file, one busy elsewhere, or a
-    // buffer that cannot be had are reported here ("Err021"); other failures
-    // give nullptr silently. An empty file gives an empty buffer, not nullptr.
+    // size is the cleaned length, a 0 byte follows. A missing file, one the
+    // system reports busy, or a buffer that cannot be had ("Err021") are
+    // reported here; other failures, a failed read included, give nullptr
+    // silently. An empty file gives an empty buffer, not nullptr.
     static char* loadFileFromPathWithSize(const std::string& path, int32_t& size);
     // Reading material as Mac Roman text. Valid UTF-8 is converted (lossy:
     // transliterated, else "?"; a leading byte-order mark is dropped); any
@@ -70,7 +72,10 @@ public:
     // adds one.
     static int32_t getWordCountWithSize(const char* buffer, int32_t size);
 
-    static bool greaterThanSpace(unsigned char c) { return c > 32; }
+    static constexpr bool greaterThanSpace(unsigned char c) { return c > 32; }
     // Tab, line feed, carriage return and 32 to 254.
-    static bool formatedChar(unsigned char c) { return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 254); }
+    static constexpr bool formatedChar(unsigned char c)
+    {
+        return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 254);
+    }
 };

@@ -2,12 +2,14 @@
 
 #include "AtomicFile.h"
 #include "LeafAlert.h"
+#include "MacRoman.h"
 #include "TestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -186,7 +188,8 @@ TEST(LeafFileCleaning, TestTexts)
 TEST(LeafFileCleaning, JoiningBreaksRunsAt254Bytes)
 {
     std::string text = std::string(600, 'q') + " end";
-    const int32_t n = LeafFile::cleanTestDataWithSizeRemoveAtSign(text.data(), static_cast<int32_t>(text.size()), false);
+    const int32_t n =
+        LeafFile::cleanTestDataWithSizeRemoveAtSign(text.data(), static_cast<int32_t>(text.size()), false);
     const std::string out = text.substr(0, static_cast<size_t>(n));
     EXPECT_EQ(wordLengths(out), (std::vector<size_t>{254, 254, 90, 3}));
     EXPECT_EQ(out.size(), 604u);
@@ -242,6 +245,70 @@ TEST(LeafFileCleaning, WordCount)
     for (const auto& c : cases) {
         const int32_t size = c.size < 0 ? static_cast<int32_t>(c.text.size()) : c.size;
         EXPECT_EQ(LeafFile::getWordCountWithSize(c.text.data(), size), c.words) << testing::PrintToString(c.text);
+    }
+}
+
+// The cleaning steps one after another, each its own pass, as a reference
+// for the single pass of cleanDataWithSizeRemoveAtSign.
+std::string cleanedStepByStep(std::string t, bool removeAtSign)
+{
+    LeafFile::turnCRLFintoCRHex03WithSize(t.data(), static_cast<int32_t>(t.size()));
+    std::string kept;
+    for (char c : t)
+        if (LeafFile::formatedChar(static_cast<unsigned char>(c)))
+            kept += c == '\n' ? '\r' : c;
+    int run = 0;
+    for (char& c : kept) {
+        if (c == '\t' || c == '\r' || c == ' ')
+            run = 0;
+        else if (++run == 256) {
+            c = ' ';
+            run = 0;
+        }
+    }
+    kept.erase(0, kept.find_first_not_of("\r\t"));
+    kept.erase(kept.find_last_not_of("\t\r ") + 1);
+    if (removeAtSign) {
+        const int32_t n = LeafFile::removeAtSignsWithSize(kept.data(), static_cast<int32_t>(kept.size()));
+        kept.resize(static_cast<size_t>(n));
+    }
+    return kept;
+}
+
+// Words the plain way: runs between blanks and carriage returns.
+int32_t wordsRunByRun(const std::string& t)
+{
+    int32_t count = 0;
+    size_t i = t.find_first_not_of("\r ");
+    for (;;) {
+        if (i == std::string::npos)
+            return count + 1;
+        const size_t end = t.find_first_of("\r ", i);
+        if (end == std::string::npos)
+            return count + 1;
+        if (end - i >= 2 || std::string("AIai").find(t[i]) != std::string::npos)
+            ++count;
+        i = t.find_first_not_of("\r ", end);
+    }
+}
+
+TEST(LeafFileCleaning, OnePassAgreesWithTheStepsOnRandomTexts)
+{
+    const std::string alphabet = "\r\r\n\n  \t@@\"aIib\x03\x00\xFF\x8E"s;
+    std::mt19937 rng(1);
+    for (int round = 0; round < 2000; ++round) {
+        std::string t;
+        const size_t length = rng() % 40;
+        for (size_t i = 0; i < length; ++i) {
+            if (rng() % 50 == 0)
+                t += std::string(200 + rng() % 400, 'w'); // long words now and then
+            else
+                t += alphabet[rng() % alphabet.size()];
+        }
+        const bool at = rng() % 2;
+        ASSERT_EQ(cleaned(t, at), cleanedStepByStep(t, at)) << testing::PrintToString(t);
+        ASSERT_EQ(LeafFile::getWordCountWithSize(t.data(), static_cast<int32_t>(t.size())), wordsRunByRun(t))
+            << testing::PrintToString(t);
     }
 }
 
@@ -351,11 +418,19 @@ TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
     } cases[] = {
         {"UTF-8 converted", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve \xE2\x82\xAC\r\n", "caf\x8E \xD1 na\x95ve \xDB\r\n"},
         {"byte-order mark dropped", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \x8E"},
+        {"combining accents composed", "Cafe\xCC\x81 \xE6\xBC\xA2", "Caf\x8E ?"},
         {"characters outside Mac Roman", "\xE6\xBC\xA2\xE5\xAD\x97 ok \xCE\xA9", "?? ok \xBD"},
         {"not UTF-8: Mac Roman as it stands", "caf\x8E \xD1", "caf\x8E \xD1"},
         {"binary: every byte kept", "\x00\x01\xFF\xFE" "abc\x00" "def"s, "\x00\x01\xFF\xFE" "abc\x00" "def"s},
         {"UTF-8 with NUL bytes keeps what follows", "ab\x00" "cd \xC3\xA9"s, "ab\x00" "cd \x8E"s},
         {"empty", "", ""},
+        {"a mark inside the text is no byte-order mark", "a\xEF\xBB\xBFz",
+         "a" + platform::MacRoman::fromUtf8("\xEF\xBB\xBF") + "z"},
+        // Texts longer than the decoder's slices of 1 MB.
+        {"an accent across a slice end", std::string((1u << 20) - 1, 'a') + "e\xCC\x81z",
+         std::string((1u << 20) - 1, 'a') + "\x8Ez"},
+        {"not UTF-8 only near the end", std::string(3u << 20, 'a') + "\xC3\xA9\xFF",
+         std::string(3u << 20, 'a') + "\xC3\xA9\xFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,6 +446,25 @@ TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
                                                          false));
     EXPECT_EQ(std::string(b.get(), static_cast<size_t>(LeafFile::cleanDataWithSizeRemoveAtSign(b.get(), size, true))),
               "abcdef");
+}
+
+TEST_F(LeafFileTest, ReadingMaterialConvertsAsTheCodecDoes)
+{
+    // ASCII, mapped letters, accents as combining marks, characters Mac Roman
+    // lacks (one transliterated to several letters, one outside the basic plane).
+    const char* pieces[] = {"a", "e", " ", "\r\n", "\xC3\xA9", "\xE2\x80\x94", "\xCC\x81", "\xCC\x88",
+                            "\xE6\xBC\xA2", "\xC2\xBD", "\xF0\x9F\x98\x80", "\xC5\x82", "\xEF\xAC\x81"};
+    std::mt19937 rng(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string utf8 = "\xC3\xA9"; // never all ASCII
+        for (size_t i = rng() % 30; i > 0; --i)
+            utf8 += pieces[rng() % std::size(pieces)];
+        int32_t size = 0;
+        Buffer b(LeafFile::readBufferFromFileCFWithSizeIsPDF(put("material.txt", utf8), size, false));
+        ASSERT_NE(b.get(), nullptr);
+        ASSERT_EQ(std::string(b.get(), static_cast<size_t>(size)), platform::MacRoman::fromUtf8(utf8))
+            << testing::PrintToString(utf8);
+    }
 }
 
 TEST_F(LeafFileTest, UnreadableMaterialIsReported)
