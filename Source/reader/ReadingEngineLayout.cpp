@@ -210,8 +210,15 @@ int32_t ReadingEngine::displayTextOrigBurstDelayCountNumCharsResetLine(BurstCoun
                             lineText += ' ';
                             lineWidth += spaceWidth;
                         }
-                    } else if (separator == '\r' && m_nLines >= 2) {
-                        endLine = true;
+                    } else if (separator == '\r') {
+                        if (m_nLines >= 2) {
+                            endLine = true;
+                        } else if (wordsPerLine >= 2 && !lineText.empty() && lineText.back() != ' ') {
+                            // A page of one line runs on past its line breaks,
+                            // which must still keep the words apart.
+                            lineText += ' ';
+                            lineWidth += spaceWidth;
+                        }
                     }
                 }
                 if (hasWord) {
