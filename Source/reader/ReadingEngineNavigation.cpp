@@ -117,7 +117,7 @@ void ReadingEngine::walkBackByWidth(float limit, int32_t maxWords, bool halfWidt
         }
         const float w = stringWidth(word);
         const float whole = static_cast<float>(static_cast<int32_t>(running));
-        const bool stop = halfWidthRule ? (whole + w - limit > w * 0.5f) : (whole + w + spaceWidth > limit);
+        const bool stop = halfWidthRule ? (whole + w - limit > w * 0.5f) : (whole + w > limit);
         if (stop)
             return; // the block starts after this word
         t.backWordsKeepSpace(1, false);
@@ -148,7 +148,9 @@ void ReadingEngine::gobackLines(int32_t lines)
             if (!readWordBack(word, sent, cr))
                 break;
             const float w = stringWidth(word);
-            if (!first && static_cast<float>(static_cast<int32_t>(running)) + w + spaceWidth > viewWidth)
+            // running holds each word with the space after it, so this is the
+            // forward layout's fit test read backwards.
+            if (!first && static_cast<float>(static_cast<int32_t>(running)) + w > viewWidth)
                 break; // this word ends the line before; the position is after it
             first = false;
             t.backWordsKeepSpace(1, false);
@@ -200,7 +202,9 @@ void ReadingEngine::calculateWordsForPhrasesNL()
 
 void ReadingEngine::calculateWordsForPhrasesPunct()
 {
-    countBack([](std::string_view word, bool) { return hasPunctuation(word); });
+    // The phrase ends the forward layout counts: punctuation and sentence
+    // marks. Counting commas alone would run back over whole sentences.
+    countBack([](std::string_view word, bool) { return hasPunctuation(word) || hasSentence(word); });
 }
 
 void ReadingEngine::calculateWordsForHighlight(int32_t target)
