@@ -30,6 +30,7 @@ void ReadingEngine::setTextMeasure(std::unique_ptr<TextMeasure> measure)
         return;
     m_measure = std::move(measure);
     m_measure->setFontAttribute(m_font);
+    ++m_fontGeneration;
 }
 
 void ReadingEngine::setOptionsSource(std::function<void(OptionsRec*)> source) { m_optionsSource = std::move(source); }
@@ -58,6 +59,7 @@ void ReadingEngine::setFontAttribute(const FontAttribRec& font)
     m_font = font;
     m_font.fontName[FontAttribRec::kFontNameSize - 1] = '\0';
     m_measure->setFontAttribute(m_font);
+    ++m_fontGeneration;
 }
 
 void ReadingEngine::setNeedsDisplayHandler(std::function<void()> handler) { m_needsDisplay = std::move(handler); }
@@ -151,6 +153,7 @@ void ReadingEngine::initDataWithSize(char* data, int32_t size)
 {
     m_bGraphics = false;
     text().initDataWithSize(data, size);
+    ++m_textGeneration;
 }
 
 char* ReadingEngine::bufferAndSize(int32_t& size)

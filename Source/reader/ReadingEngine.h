@@ -224,6 +224,36 @@ private:
     void calculateWordsForHighlight(int32_t target);
     int32_t highlightBlockIndex(int32_t target);
     void replayHighlightBlocks(int32_t index);
+
+    // The highlight back-step replays the blocks from the start of the text.
+    // The replay keeps the whole layout state every kReplayStride blocks, so
+    // the next replay under the same text, options, view and font starts from
+    // the last kept state before its target: the same blocks, far fewer laid out.
+    struct LayoutState {
+        std::vector<std::string> line;
+        std::vector<std::string> backgroundLine;
+        int32_t nPreviousLines, nLines, lineCount, fixation, lastCount, nLastFullPosition, nLastBreakPosition,
+            totalWordCount, nBackgroundLines;
+        float lineLen, sX, sY;
+        bool backGroundSet;
+        int32_t current, start, letters;
+    };
+    struct ReplayKey {
+        uint64_t text = 0;
+        uint64_t font = 0;
+        float boundsWidth = 0, boundsHeight = 0, lineHeight = 0, spaceWidth = 0;
+        int32_t mode = 0, modeOpt = 0, modeOptNum = 0, margin = 0;
+        bool combine = false;
+        bool operator==(const ReplayKey&) const = default;
+    };
+    static constexpr int32_t kReplayStride = 256;
+    LayoutState saveLayoutState(int32_t letters);
+    void restoreLayoutState(const LayoutState& state);
+    ReplayKey replayKey();
+    // Starts a replay at the last kept state it may use, or at block 0 laid
+    // out anew; returns that block's index.
+    int32_t startReplay(int32_t& letters, const std::function<bool(int32_t index, const LayoutState&)>& usable);
+    void keepReplayState(int32_t index, int32_t letters);
     void gobackLines(int32_t lines);
     void walkBackByWidth(float limit, int32_t maxWords, bool halfWidthRule);
     void countBack(bool (*counts)(std::string_view word, bool endsWithCR));
@@ -262,4 +292,9 @@ private:
     char m_cChar = ' ';
     bool m_bGraphics = false;
     OptionsRec m_options;
+
+    uint64_t m_textGeneration = 0;
+    uint64_t m_fontGeneration = 0;
+    ReplayKey m_replayKey;
+    std::vector<std::pair<int32_t, LayoutState>> m_replayStates; // by block index
 };

@@ -213,46 +213,127 @@ void ReadingEngine::calculateWordsForHighlight(int32_t target)
     if (target == -1) {
         t.backWordsKeepSpace(m_lastCount, false);
         target = t.current();
-        target = std::max(target, 0);
-        const int32_t index = highlightBlockIndex(target);
-        replayHighlightBlocks(std::max(index - 1, 0));
+        // The block before the one holding the target.
+        replayHighlightBlocks(std::max(highlightBlockIndex(target) - 1, 0));
     } else {
-        replayHighlightBlocks(highlightBlockIndex(target));
+        // The replay stops on the block at the target.
+        highlightBlockIndex(target);
     }
+}
+
+ReadingEngine::ReplayKey ReadingEngine::replayKey()
+{
+    ReplayKey key;
+    key.text = m_textGeneration;
+    key.font = m_fontGeneration;
+    key.boundsWidth = m_boundsWidth;
+    key.boundsHeight = m_boundsHeight;
+    // A font changed on the measure itself shows here.
+    key.lineHeight = m_measure->lineHeight();
+    key.spaceWidth = stringWidth(" ");
+    key.mode = m_options.displayMode.mode;
+    key.modeOpt = m_options.displayMode.modeOpt;
+    key.modeOptNum = m_options.displayMode.modeOptNum;
+    key.combine = m_options.displayMode.modeOptCombineRes;
+    key.margin = m_options.font.margin;
+    return key;
+}
+
+ReadingEngine::LayoutState ReadingEngine::saveLayoutState(int32_t letters)
+{
+    const TextData& t = text();
+    return {m_line, m_backgroundLine, m_nPreviousLines, m_nLines, m_lineCount, m_fixation, m_lastCount,
+            m_nLastFullPosition, m_nLastBreakPosition, m_totalWordCount, m_nBackgroundLines, m_lineLen, m_sX,
+            m_sY, m_bBackGroundSet, t.current(), t.start(), letters};
+}
+
+void ReadingEngine::restoreLayoutState(const LayoutState& s)
+{
+    m_line = s.line;
+    m_backgroundLine = s.backgroundLine;
+    m_nPreviousLines = s.nPreviousLines;
+    m_nLines = s.nLines;
+    m_lineCount = s.lineCount;
+    m_fixation = s.fixation;
+    m_lastCount = s.lastCount;
+    m_nLastFullPosition = s.nLastFullPosition;
+    m_nLastBreakPosition = s.nLastBreakPosition;
+    m_totalWordCount = s.totalWordCount;
+    m_nBackgroundLines = s.nBackgroundLines;
+    m_lineLen = s.lineLen;
+    m_sX = s.sX;
+    m_sY = s.sY;
+    m_bBackGroundSet = s.backGroundSet;
+    TextData& t = text();
+    t.setCurrent(s.start);
+    t.setStart();
+    t.setCurrent(s.current);
+}
+
+int32_t ReadingEngine::startReplay(int32_t& letters,
+                                   const std::function<bool(int32_t index, const LayoutState&)>& usable)
+{
+    const ReplayKey key = replayKey();
+    if (!(key == m_replayKey)) {
+        m_replayStates.clear();
+        m_replayKey = key;
+    }
+    reset();
+    for (auto it = m_replayStates.rbegin(); it != m_replayStates.rend(); ++it) {
+        if (usable(it->first, it->second)) {
+            restoreLayoutState(it->second);
+            letters = it->second.letters;
+            return it->first;
+        }
+    }
+    text().setPosition(0);
+    refreshDisplayNumChars(letters);
+    return 0;
+}
+
+void ReadingEngine::keepReplayState(int32_t index, int32_t letters)
+{
+    if (index % kReplayStride != 0 || (!m_replayStates.empty() && m_replayStates.back().first >= index))
+        return;
+    m_replayStates.emplace_back(index, saveLayoutState(letters));
 }
 
 int32_t ReadingEngine::highlightBlockIndex(int32_t target)
 {
-    // Lays the blocks out from the start of the text as a reader met them
-    // and stops at the first one that reaches the target.
-    reset();
-    text().setPosition(0);
+    // Lays the blocks out from the start of the text as a reader met them and
+    // stops at the first one that reaches the target. A block of marks alone
+    // has no letters, so its end must pass the target as well. Both ends only
+    // grow from block to block, so a kept state that goes on lies before the stop.
+    const auto goesOn = [target](int32_t current, int32_t letters) {
+        return current - letters < target || current <= target;
+    };
     int32_t letters = 0;
-    if (refreshDisplayNumChars(letters) == 0)
-        return 0;
-    int32_t index = 0;
+    int32_t index =
+        startReplay(letters, [&](int32_t, const LayoutState& s) { return goesOn(s.current, s.letters); });
     BurstCounts counts;
     int32_t delay = 0;
-    // A block of marks alone has no letters; its end must still pass the target.
-    while (text().current() - letters < target || text().current() <= target) {
+    while (goesOn(text().current(), letters)) {
+        // The end of the text, or no progress, ends the replay.
         if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
-            break; // end of text
+            break;
         ++index;
+        keepReplayState(index, letters);
     }
     return index;
 }
 
 void ReadingEngine::replayHighlightBlocks(int32_t index)
 {
-    reset();
-    text().setPosition(0);
     int32_t letters = 0;
-    refreshDisplayNumChars(letters);
+    int32_t at = startReplay(letters, [index](int32_t kept, const LayoutState&) { return kept <= index; });
     BurstCounts counts;
     int32_t delay = 0;
-    for (int32_t i = 0; i < index; ++i)
+    while (at < index) {
         if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
             break;
+        ++at;
+        keepReplayState(at, letters);
+    }
 }
 
 // ---------------------------------------------------------------- search and margins

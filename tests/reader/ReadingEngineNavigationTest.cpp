@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -414,4 +415,48 @@ TEST(ReadingEngineNavigation, LinesThatFitTheView)
     auto engine = engineFor(optionsFor(0, 2, 1), "aa", 305, 73); // 60 high, lines of 20
     EXPECT_TRUE(engine->doesXNumLinesFit(3));
     EXPECT_FALSE(engine->doesXNumLinesFit(4));
+}
+
+TEST(ReadingEngineNavigation, HighlightStepsBackExactlyThroughALongText)
+{
+    // Many blocks, so later back-steps start their replay from states kept by
+    // the earlier ones; every step must still land on the block before.
+    const std::string text = longText(1400, 9);
+    for (const int opt : {7, 9}) {
+        SCOPED_TRACE(opt);
+        const OptionsRec o = optionsFor(4, opt, 1);
+        auto forward = engineFor(o, text);
+        const auto blocks = forwardBlocks(*forward, text);
+        ASSERT_GT(blocks.size(), 3u * 256u / (opt == 9 ? 4u : 1u));
+        size_t k = blocks.size() - 1;
+        ASSERT_EQ(shown(*forward, text), blocks[k]);
+        while (stepBack(*forward)) {
+            ASSERT_GT(k, 0u);
+            ASSERT_EQ(shown(*forward, text), blocks[k - 1]) << "from block " << k + 1;
+            --k;
+        }
+        EXPECT_EQ(k, 0u);
+    }
+}
+
+TEST(ReadingEngineNavigation, HighlightReplayFollowsChangedOptions)
+{
+    const std::string text = longText(1400, 4);
+    OptionsRec o = optionsFor(3, 7, 1);
+    auto engine = engineFor(o, text);
+    for (int i = 0; i < 900; ++i)
+        layOut(*engine, i == 0);
+    ASSERT_TRUE(stepBack(*engine)); // keeps replay states for this column
+    // A narrower column: the blocks before are other blocks now.
+    o.font.margin = 155;
+    engine->setOptions(o);
+    for (int i = 0; i < 3; ++i)
+        layOut(*engine, false);
+    ASSERT_TRUE(stepBack(*engine));
+    const Shown afterChange = shown(*engine, text);
+
+    auto fresh = engineFor(o, text);
+    const auto blocks = forwardBlocks(*fresh, text);
+    const auto it = std::find(blocks.begin(), blocks.end(), afterChange);
+    EXPECT_NE(it, blocks.end());
 }
