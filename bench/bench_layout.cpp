@@ -2,6 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,22 +15,32 @@
 // Cost of laying out one block in every display mode, and of one back-step
 // in a highlight mode (a replay of the page from the start of the text), with
 // the real font measure: DejaVu Sans 24 in a column of 553 in a 640 x 480 view.
+// The back-step is measured on a fresh engine (a replay from the start) and on
+// one that stepped back there before (a replay from its kept states).
 
 namespace {
 
+// Prose from a vocabulary of 6000 words with a skewed choice, as in real
+// text where short words repeat: sentences of 5 to 25 words, commas, and a
+// paragraph break now and then.
 std::string prose(size_t bytes, unsigned seed)
 {
     std::mt19937 rng(seed);
     const std::string letters = "etaoinshrdlucmfwypvbgkjqxz";
+    std::vector<std::string> vocabulary(6000);
+    for (size_t i = 0; i < vocabulary.size(); ++i) {
+        const size_t length = 1 + std::min<size_t>(i / 400, 11) + rng() % 3;
+        for (size_t k = 0; k < length; ++k)
+            vocabulary[i] += letters[rng() % letters.size()];
+    }
+    std::geometric_distribution<size_t> pick(0.004);
     std::string t;
     t.reserve(bytes + 64);
     int wordsLeft = 0;
     while (t.size() < bytes) {
         if (wordsLeft == 0)
             wordsLeft = 5 + static_cast<int>(rng() % 21);
-        const int length = 1 + static_cast<int>(rng() % 10);
-        for (int i = 0; i < length; ++i)
-            t += letters[rng() % letters.size()];
+        t += vocabulary[pick(rng) % vocabulary.size()];
         if (--wordsLeft == 0) {
             t += ". ";
             if (rng() % 6 == 0)
@@ -82,11 +96,17 @@ int layOut(ReadingEngine& engine, bool reset)
 }
 
 // args: mode, option, N
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
 void BM_LayoutBlock(benchmark::State& state)
 {
     auto engine = engineFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                             static_cast<int>(state.range(2)), oneMegabyte());
     bool reset = true;
+    int64_t blocks = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         if (layOut(*engine, reset) == 0) {
             engine->setPosition(0);
@@ -94,10 +114,9 @@ void BM_LayoutBlock(benchmark::State& state)
             continue;
         }
         reset = false;
+        ++blocks;
     }
-    state.counters["us_per_block"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_block"] = microseconds(Clock::now() - start) / static_cast<double>(std::max<int64_t>(blocks, 1));
 }
 
 void layoutArgs(benchmark::internal::Benchmark* b)
@@ -117,20 +136,43 @@ void BM_HighlightBackStep(benchmark::State& state)
 {
     auto engine = engineFor(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightWords, 3, tenMegabytes());
     const int32_t percent = static_cast<int32_t>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
+    const bool warm = state.range(1) != 0;
+    const auto showBlockThere = [&] {
         engine->setPercent(percent);
         engine->refreshDisplay();
         layOut(*engine, false);
+    };
+    if (warm) {
+        // One back-step first keeps replay states up to there.
+        showBlockThere();
+        bool highlighted = false;
+        engine->backBlock(highlighted);
+    }
+    Clock::duration spent{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh engine replays from the start; a warm one from its kept states.
+        if (!warm)
+            engine = engineFor(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightWords, 3, tenMegabytes());
+        showBlockThere();
         state.ResumeTiming();
+        const auto start = Clock::now();
         bool highlighted = false;
         benchmark::DoNotOptimize(engine->backBlock(highlighted));
+        spent += Clock::now() - start;
     }
-    state.counters["ms_per_backstep"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_backstep"] = microseconds(spent) / 1000.0 / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_HighlightBackStep)->ArgName("percent")->Arg(10)->Arg(50)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightBackStep)
+    ->ArgNames({"percent", "warm"})
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({90, 0})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({90, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

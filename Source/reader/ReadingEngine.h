@@ -79,6 +79,7 @@ public:
     void setNeedsDisplayHandler(std::function<void()> handler);
 
     // --- Geometry -----------------------------------------------------------
+    // These read the options as the last layout or navigation step refreshed them.
     float getViewWidth();  // margin - 5
     float getRealWidth() const { return m_boundsWidth; }
     float getViewHeight() const; // bounds height - 13

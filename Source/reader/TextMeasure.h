@@ -20,6 +20,8 @@ public:
     virtual float lineHeight() const = 0;
     // Takes the font name (PostScript, Mac Roman) and size of the record.
     virtual void setFontAttribute(const FontAttribRec& font) = 0;
+    // The font to draw with, so that what is drawn is what was measured.
+    virtual QFont font() const { return QFont(); }
 };
 
 // The real measure: the options' font through ObjUtils::fontWithNameSize
@@ -32,7 +34,7 @@ public:
     float lineHeight() const override;
     void setFontAttribute(const FontAttribRec& font) override;
 
-    const QFont& font() const { return m_font; }
+    QFont font() const override { return m_font; }
     // Sets a font directly (tests and tools).
     void setFont(const QFont& font);
 
