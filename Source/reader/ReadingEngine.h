@@ -200,6 +200,11 @@ private:
                                                             bool reset);
     int32_t refreshDisplayNumChars(int32_t& numChars);
     int32_t calculateWordsForSpace();
+    // Lines left for the block at sY; at the top of a new page (restarted)
+    // when none are; at least 1.
+    int32_t linesLeftForBlock(bool& restarted);
+    int32_t blockPunctuations();
+    static int16_t saturated(int32_t count);
     int32_t blockDelay();
     bool anyDelaySwitch();
     int32_t clampedN();

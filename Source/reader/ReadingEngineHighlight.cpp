@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 
 #include "ReadingEngine.h"
 
@@ -10,12 +9,6 @@ namespace {
 
 constexpr int32_t kUnlimited = 3200;
 constexpr unsigned char kReturn = 13;
-
-int16_t saturated(int32_t v)
-{
-    return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
-                                                   std::numeric_limits<int16_t>::max()));
-}
 
 } // namespace
 
@@ -205,12 +198,7 @@ int32_t ReadingEngine::displayTextHighBurstDelayCountNumCharsResetLine(BurstCoun
                                                                        int32_t& numChars, bool reset)
 {
     TextData& t = text();
-    numChars = 0;
-    if (t.endOfText() && !reset)
-        return 0;
     t.setStart();
-    if (reset)
-        resetToTopOfPage();
 
     const int32_t mode = m_options.displayMode.mode;
     const int32_t opt = m_options.displayMode.modeOpt;
@@ -225,14 +213,7 @@ int32_t ReadingEngine::displayTextHighBurstDelayCountNumCharsResetLine(BurstCoun
     t.setStart();
     const int32_t blockStart = t.current();
 
-    int32_t linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
-    if (linesLeft == 0) {
-        resetToTopOfPage();
-        restarted = true;
-        linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
-    }
-    // A view shorter than one line still shows one: an empty block would end the run.
-    linesLeft = std::max(linesLeft, 1);
+    const int32_t linesLeft = linesLeftForBlock(restarted);
 
     if (opt == kHighlightLines)
         m_nLines = (combine && linesLeft - n < n) ? linesLeft : n;
@@ -372,13 +353,10 @@ int32_t ReadingEngine::displayTextHighBurstDelayCountNumCharsResetLine(BurstCoun
     needsDisplay();
 
     delay = blockDelay();
-    int32_t punctuations = 0;
-    for (int32_t i = 0; i < m_nLines; ++i)
-        punctuations += countPunctuations(line(i));
     counts.sentences = saturated(sentences);
     counts.newlines = saturated(newlines);
     counts.displayLines = saturated(displayLines);
-    counts.punctuations = saturated(punctuations);
+    counts.punctuations = saturated(blockPunctuations());
     counts.words = saturated(blockWords);
     counts.flashes = newPage ? 1 : 0;
     return blockWords;

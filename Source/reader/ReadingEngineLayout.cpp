@@ -12,13 +12,33 @@ constexpr int32_t kUnlimited = 3200;
 
 bool isPauseChar(unsigned char c) { return c == ' ' || ObjUtils::punctuation(c) || ObjUtils::sentence(c); }
 
-int16_t saturated(int32_t v)
+} // namespace
+
+int16_t ReadingEngine::saturated(int32_t count)
 {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+    return static_cast<int16_t>(std::clamp<int32_t>(count, std::numeric_limits<int16_t>::min(),
                                                    std::numeric_limits<int16_t>::max()));
 }
 
-} // namespace
+int32_t ReadingEngine::linesLeftForBlock(bool& restarted)
+{
+    int32_t linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
+    if (linesLeft == 0) {
+        resetToTopOfPage();
+        restarted = true;
+        linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
+    }
+    // A view shorter than one line still shows one: an empty block would end the run.
+    return std::max(linesLeft, 1);
+}
+
+int32_t ReadingEngine::blockPunctuations()
+{
+    int32_t punctuations = 0;
+    for (int32_t i = 0; i < m_nLines; ++i)
+        punctuations += countPunctuations(line(i));
+    return punctuations;
+}
 
 bool ReadingEngine::hasSentence(std::string_view word)
 {
@@ -37,6 +57,12 @@ int32_t ReadingEngine::displayTextBurstDelayCountNumCharsResetLine(BurstCounts& 
     delay = 0;
     numChars = 0;
     getOptions();
+    // At the end of the text a run ends; only a reset shows something there.
+    if (text().endOfText() && !reset)
+        return 0;
+    // A reset block is placed at the top-left, so it is measured from there.
+    if (reset)
+        resetToTopOfPage();
     if (isHighlightOpt(m_options.displayMode.modeOpt))
         return displayTextHighBurstDelayCountNumCharsResetLine(counts, delay, numChars, reset);
     return displayTextOrigBurstDelayCountNumCharsResetLine(counts, delay, numChars, reset);
@@ -56,12 +82,6 @@ int32_t ReadingEngine::displayTextOrigBurstDelayCountNumCharsResetLine(BurstCoun
                                                                        int32_t& numChars, bool reset)
 {
     TextData& t = text();
-    numChars = 0;
-    if (t.endOfText() && !reset)
-        return 0;
-    // A reset block is placed at the top-left, so it is measured from there.
-    if (reset)
-        resetToTopOfPage();
 
     const int32_t mode = m_options.displayMode.mode;
     const int32_t opt = m_options.displayMode.modeOpt;
@@ -70,13 +90,8 @@ int32_t ReadingEngine::displayTextOrigBurstDelayCountNumCharsResetLine(BurstCoun
     const float spaceWidth = stringWidth(" ");
     const float viewWidth = getViewWidth();
 
-    int32_t linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
-    if (linesLeft == 0) {
-        resetToTopOfPage();
-        linesLeft = calculateLinesLeft(static_cast<int32_t>(m_sY));
-    }
-    // A view shorter than one line still shows one: an empty block would end the run.
-    linesLeft = std::max(linesLeft, 1);
+    bool restarted = false;
+    const int32_t linesLeft = linesLeftForBlock(restarted);
 
     int32_t lines;
     if (opt == kWordsOnLine || opt == kFixations)
@@ -276,10 +291,7 @@ int32_t ReadingEngine::displayTextOrigBurstDelayCountNumCharsResetLine(BurstCoun
         if (endOfTextBlock)
             return 0;
         m_totalWordCount = blockWords;
-        int32_t punctuations = 0;
-        for (int32_t i = 0; i < m_nLines; ++i)
-            punctuations += countPunctuations(m_line[static_cast<size_t>(i)]);
-        counts.punctuations = saturated(punctuations);
+        counts.punctuations = saturated(blockPunctuations());
         counts.words = saturated(blockWords);
         counts.flashes = flash ? 1 : 0;
         return blockWords;
