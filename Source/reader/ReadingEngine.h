@@ -56,6 +56,8 @@ public:
     ReadingEngine& operator=(const ReadingEngine&) = delete;
 
     // --- Set-up -------------------------------------------------------------
+    // The measure; its font() is the one to draw with. Change the font with
+    // setFontAttribute, so that layouts kept for back-steps are dropped.
     TextMeasure& textMeasure() { return *m_measure; }
     void setTextMeasure(std::unique_ptr<TextMeasure> measure);
     // Where getOptions refreshes the options from before each use (the main
@@ -162,9 +164,10 @@ public:
     DrawnLine drawnLine(int32_t i) const;
     float sX() const { return m_sX; }
     float sY() const { return m_sY; }
+    // Options 7-9: the block is drawn highlighted over the page rows.
+    bool isHighlightOption();
     // Options 7-9: the page text behind the block; row i at (marginStart,
     // i x line height), drawn with the normal attributes.
-    bool isHighlightOption();
     bool backgroundSet() const { return m_bBackGroundSet; }
     int32_t numBackgroundLines() const { return m_nBackgroundLines; }
     std::string_view backgroundLine(int32_t i) const;
