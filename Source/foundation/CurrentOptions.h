@@ -37,7 +37,7 @@ private:
     CurrentOptions() = default;
 
     OptionsRec m_optRec{};
-    // Set while the user's file exists but could not be read, so a save
-    // does not replace what could not be read.
-    bool m_bSaveBlocked = false;
+    // The options file that exists but could not be read at the last load: a
+    // save must not replace what nobody has seen.
+    std::string m_unreadPath;
 };
