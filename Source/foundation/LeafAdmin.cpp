@@ -1,0 +1,269 @@
+#include "LeafAdmin.h"
+
+#include "AtomicFile.h"
+#include "LeafAlert.h"
+#include "MacRoman.h"
+#include "ObjUtils.h"
+#include "StringTables.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kUsersFolder = "Users";
+constexpr const char* kPasswordFile = ".PSWD";
+constexpr const char* kLockFile = "LockFile";
+constexpr const char* kScoreFile = "Testres3m.db";
+constexpr const char* kAdmin = "Admin";
+// What a damaged (empty) password file reads as: no entry matches it.
+constexpr const char* kUnusablePassword = "*";
+
+std::string usersPath() { return ObjUtils::externalPath() + kUsersFolder + "/"; }
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A file of a user folder: one plain component.
+bool isValidFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool equalsIgnoringAsciiCase(const std::string& a, const char* b)
+{
+    const size_t n = std::strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+void showError(const QString& key, int severity)
+{
+    LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text(QStringLiteral("Error"), key), 0, severity);
+}
+
+} // namespace
+
+LeafAdmin& LeafAdmin::instance()
+{
+    static LeafAdmin admin;
+    return admin;
+}
+
+bool LeafAdmin::isValidUserName(const std::string& name)
+{
+    if (!ObjUtils::isValidName(name, kMaxUserNameLength))
+        return false;
+    // Another spelling of the administrator would reach its folder.
+    return name == kAdmin || !equalsIgnoringAsciiCase(name, kAdmin);
+}
+
+std::optional<std::string> LeafAdmin::existingSpelling(const std::string& name)
+{
+    if (!isValidUserName(name))
+        return std::nullopt;
+    const std::optional<std::string> found = ObjUtils::findEntryIgnoringCase(usersPath(), name);
+    if (!found || !isValidUserName(*found) || !isDirectory(usersPath() + platform::MacRoman::toUtf8(*found)))
+        return std::nullopt;
+    return found;
+}
+
+std::string LeafAdmin::filePathForUser(const std::string& fileName, const std::string& name)
+{
+    if (!isValidFileName(fileName))
+        return {};
+    const std::string folder = userFolderPath(name);
+    return folder.empty() ? std::string() : folder + fileName;
+}
+
+// ---------------------------------------------------------------- folders
+
+bool LeafAdmin::createUsersDirectory()
+{
+    if (usersDirectoryExists())
+        return true;
+    ObjUtils::createFolderUsingCFURLAndDirNameResultFSRef(ObjUtils::externalPath(), kUsersFolder, nullptr);
+    if (usersDirectoryExists())
+        return true;
+    showError(QStringLiteral("UserDirectoryCreateErr"), 2);
+    return false;
+}
+
+bool LeafAdmin::usersDirectoryExists() { return isDirectory(usersPath()); }
+
+bool LeafAdmin::createDirectoryForUser(const std::string& name)
+{
+    if (!isValidUserName(name))
+        return false;
+    if (existingSpelling(name))
+        return true;
+    ObjUtils::createFolderUsingCFURLAndDirNameResultFSRef(usersPath(), platform::MacRoman::toUtf8(name), nullptr);
+    return existingSpelling(name).has_value();
+}
+
+bool LeafAdmin::createUserDirectory(const std::string& name)
+{
+    if (!isValidUserName(name)) {
+        showError(QStringLiteral("InvalidUserName"), 1);
+        return false;
+    }
+    if (createDirectoryForUser(name))
+        return true;
+    const QString path = QString::fromStdString(usersPath() + platform::MacRoman::toUtf8(name));
+    LeafAlert::messageWithTypeAndSeverity(QStringLiteral("The directory \"%1\" could not be created.").arg(path), 0, 2);
+    return false;
+}
+
+bool LeafAdmin::getDirectoryPathForUser(char* buffer, const std::string& name)
+{
+    if (!buffer)
+        return false;
+    buffer[0] = '\0';
+    if (!usersDirectoryExists() || !createDirectoryForUser(name))
+        return false;
+    const std::optional<std::string> spelling = existingSpelling(name);
+    char data[ObjUtils::kPathBufferSize];
+    if (!spelling || !ObjUtils::getExternalDir(data))
+        return false;
+    const std::string path = std::string(data) + kUsersFolder + "/" + *spelling + "/";
+    if (path.size() + 1 > ObjUtils::kPathBufferSize)
+        return false;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string LeafAdmin::userFolderPath(const std::string& name)
+{
+    if (!isValidUserName(name))
+        return {};
+    const std::string spelling = existingSpelling(name).value_or(name);
+    return usersPath() + platform::MacRoman::toUtf8(spelling) + "/";
+}
+
+bool LeafAdmin::doesUserExist(const std::string& name) { return existingSpelling(name).has_value(); }
+
+bool LeafAdmin::doesFileExistForUser(const std::string& fileName, const std::string& name)
+{
+    const std::string path = filePathForUser(fileName, name);
+    return !path.empty() && ObjUtils::fileOrDirExists(path);
+}
+
+void LeafAdmin::deleteFileForUser(const std::string& fileName, const std::string& name)
+{
+    const std::string path = filePathForUser(fileName, name);
+    if (!path.empty())
+        ObjUtils::removeFileWithPath(path);
+}
+
+void LeafAdmin::deleteTheUser(const std::string& name)
+{
+    if (const std::optional<std::string> spelling = existingSpelling(name))
+        ObjUtils::removeFolderWithPath(usersPath() + platform::MacRoman::toUtf8(*spelling));
+}
+
+// ---------------------------------------------------------------- current user
+
+void LeafAdmin::setCstrUserName(const std::string& name)
+{
+    std::memset(m_cUserName, 0, sizeof m_cUserName);
+    std::memcpy(m_cUserName, name.data(), std::min(name.size(), kMaxUserNameLength));
+    mUserName = platform::MacRoman::toQString(m_cUserName);
+}
+
+bool LeafAdmin::isAdmin() const { return std::strcmp(m_cUserName, kAdmin) == 0; }
+
+bool LeafAdmin::setTheUser(const std::string& name)
+{
+    if (!usersDirectoryExists())
+        return false;
+    if (!doesUserExist(name) && !createUserDirectory(name))
+        return false;
+    const std::optional<std::string> spelling = existingSpelling(name);
+    if (!spelling)
+        return false;
+    if (m_cUserName[0] != '\0')
+        deleteLockFile(m_cUserName);
+    setCstrUserName(*spelling);
+    setLockForUser(*spelling);
+    m_bCurrentUserValid = true;
+    return true;
+}
+
+void LeafAdmin::logoff()
+{
+    if (m_cUserName[0] != '\0')
+        deleteLockFile(m_cUserName);
+}
+
+bool LeafAdmin::setLockForUser(const std::string& name)
+{
+    if (!doesUserExist(name))
+        return false;
+    return ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(filePathForUser(kLockFile, name), "????",
+                                                                          "bina", nullptr) == ObjUtils::kNoErr;
+}
+
+bool LeafAdmin::isLockedUser(const std::string& name) { return doesFileExistForUser(kLockFile, name); }
+
+void LeafAdmin::deleteLockFile(const std::string& name) { deleteFileForUser(kLockFile, name); }
+
+// ---------------------------------------------------------------- passwords
+
+bool LeafAdmin::setPasswordForUser(const char* transformedPassword, const std::string& name)
+{
+    if (!transformedPassword || !doesUserExist(name))
+        return false;
+    const size_t length = strnlen(transformedPassword, kPasswordBufferSize);
+    if (length >= kPasswordBufferSize)
+        return false;
+    // Written whole through a temporary file: a failed write keeps the old password.
+    return platform::AtomicFile::write(filePathForUser(kPasswordFile, name), transformedPassword, length + 1);
+}
+
+bool LeafAdmin::getPasswordForUser(char* buffer128, const std::string& name)
+{
+    if (!buffer128)
+        return false;
+    std::memset(buffer128, 0, kPasswordBufferSize);
+    if (!doesPasswordExistForUser(name))
+        return false;
+    std::string bytes;
+    if (!platform::AtomicFile::read(filePathForUser(kPasswordFile, name), bytes) || bytes.empty()) {
+        // A password file that cannot be read must not let an empty entry in.
+        std::strcpy(buffer128, kUnusablePassword);
+        return true;
+    }
+    std::memcpy(buffer128, bytes.data(), std::min(bytes.size(), kPasswordBufferSize - 1));
+    return true;
+}
+
+bool LeafAdmin::doesPasswordExistForUser(const std::string& name) { return doesFileExistForUser(kPasswordFile, name); }
+
+void LeafAdmin::deletePasswordFile(const std::string& name) { deleteFileForUser(kPasswordFile, name); }
+
+// ---------------------------------------------------------------- results file
+
+bool LeafAdmin::doesScoreFileExist(const std::string& name) { return doesFileExistForUser(kScoreFile, name); }
+
+void LeafAdmin::deleteScoreFile(const std::string& name) { deleteFileForUser(kScoreFile, name); }
+
+void LeafAdmin::resetForTesting()
+{
+    setCstrUserName(std::string());
+    m_bCurrentUserValid = false;
+}

@@ -1,0 +1,39 @@
+#include "UsersUtils.h"
+
+#include "LeafAdmin.h"
+#include "LeafCat.h"
+#include "LeafStringList.h"
+#include "ObjUtils.h"
+
+std::unique_ptr<LeafStringList> UsersUtils::getUserListFromTypeIncludeAdmin(int kind, bool includeAdmin)
+{
+    auto list = std::make_unique<LeafStringList>();
+    if (kind < kAllUsers || kind > kWithResults)
+        return list;
+    LeafCat folders;
+    if (!folders.generateDirectoryList(FileRef(ObjUtils::externalPath() + "Users")))
+        return list;
+    LeafAdmin& admin = LeafAdmin::instance();
+    for (int i = 0; i < folders.count(); ++i) {
+        const std::string name = folders.macRomanAtIndex(i);
+        if (!LeafAdmin::isValidUserName(name) || (!includeAdmin && name == "Admin"))
+            continue;
+        const bool keep = kind == kAllUsers || (kind == kWithPassword && admin.doesPasswordExistForUser(name)) ||
+                          (kind == kLoggedOn && admin.isLockedUser(name)) ||
+                          (kind == kWithResults && admin.doesScoreFileExist(name));
+        if (keep)
+            list->addString(folders.getStringAtIndex(i));
+    }
+    return list;
+}
+
+bool UsersUtils::removeAllUsersFromDisk()
+{
+    const std::unique_ptr<LeafStringList> users = getUserListFromTypeIncludeAdmin(kAllUsers, false);
+    for (int i = 0; i < users->count(); ++i) {
+        char name[LeafAdmin::kMaxUserNameLength + 1];
+        if (users->getCStringAtIndexWithSize(name, i, sizeof name))
+            LeafAdmin::instance().deleteTheUser(name);
+    }
+    return true;
+}
