@@ -296,6 +296,7 @@ TEST(MainViewExpert, FollowsOptionsUpdatesUntilItIsGone)
         center.post("OptionsUpdateNotification");
         EXPECT_EQ(view.engine().fontAttribute().size, 30);
         EXPECT_EQ(view.engine().fontAttribute().style, 0);
+        EXPECT_FALSE(view.textFont().bold());
         EXPECT_EQ(view.grab().toImage().pixel(1, 1), qRgb(255, 0, 0));
         EXPECT_EQ(center.observerCount("OptionsUpdateNotification"), 1u);
     }
