@@ -1,0 +1,308 @@
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CurrentOptions.h"
+#include "MainView.h"
+#include "MainViewExpert.h"
+#include "NotificationCenter.h"
+#include "StandardOptions.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Three short paragraphs; lines end in carriage returns, one is indented.
+const char* const kText =
+    "The river was quiet that morning, and the boats lay still.\r"
+    "    Mara walked along the bank, counting the herons; there were seven.\r"
+    "\r"
+    "She stopped by the old mill. Would the miller remember her? Perhaps not!\r"
+    "The wheel turned slowly, and the water sang beneath it.\r"
+    "Far away, a bell rang twice: once for the ferry, once for the market.\r"
+    "Everything seemed ordinary, comfortable, and wonderfully familiar.\r";
+
+// A malloc'd copy with the spare 0 byte the view takes over.
+char* textBuffer(const char* text, int32_t& size)
+{
+    size = static_cast<int32_t>(std::strlen(text));
+    char* b = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
+    std::memcpy(b, text, static_cast<size_t>(size) + 1);
+    return b;
+}
+
+QColor rgb(const ColorRec& c) { return QColor::fromRgbF(c.r / 65535.0, c.g / 65535.0, c.b / 65535.0); }
+
+bool near(QRgb px, const QColor& c, int tolerance = 24)
+{
+    return std::abs(qRed(px) - c.red()) <= tolerance && std::abs(qGreen(px) - c.green()) <= tolerance &&
+           std::abs(qBlue(px) - c.blue()) <= tolerance;
+}
+
+// Bounding box of the pixels near colour c.
+QRect boxOf(const QImage& img, const QColor& c, int tolerance = 24)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (near(img.pixel(x, y), c, tolerance))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+int countNear(const QImage& img, const QRect& area, const QColor& c)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += near(img.pixel(x, y), c) ? 1 : 0;
+    return n;
+}
+
+// The user's options live in memory (no user is logged on); the view reads
+// them through CurrentOptions like the main window's view.
+class MainViewPaint : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        CurrentOptions::instance().resetForTesting();
+        StandardOptions::defaultWindowOptions(&options);
+        std::strcpy(options.font.fontName, "DejaVuSans");
+        options.font.size = 28;
+        options.font.margin = 560;
+        // White on blue: no blend of the yellow page text can pass for the box.
+        options.font.highlightFontColor = {65535, 65535, 65535, 65535};
+        options.font.highlightBackgroundColor = {0, 16384, 40960, 65535};
+        view.resize(640, 360);
+        view.show();
+    }
+    void TearDown() override
+    {
+        CurrentOptions::instance().resetForTesting();
+        DataFolderTest::TearDown();
+    }
+    void apply(int mode, int modeOpt, int n)
+    {
+        options.displayMode.mode = mode;
+        options.displayMode.modeOpt = modeOpt;
+        options.displayMode.modeOptNum = n;
+        CurrentOptions::instance().setOptions(&options);
+        view.optionsUpdate();
+    }
+    void load(const char* text = kText)
+    {
+        int32_t size = 0;
+        char* b = textBuffer(text, size);
+        view.initDataWithSize(b, size);
+        view.engine().setPosition(0);
+    }
+    int32_t nextBlock()
+    {
+        BurstCounts counts;
+        int32_t delay = 0, chars = 0;
+        return view.engine().displayTextBurstDelayCountNumCharsResetLine(counts, delay, chars, false);
+    }
+    QImage shot(const std::string& name)
+    {
+        const QImage img = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!name.empty())
+            img.save(QString::fromStdString(testsupport::outputDir() + name));
+        return img;
+    }
+    QColor background() const { return rgb(options.font.backgroundColor); }
+    QColor ink() const { return rgb(options.font.fontColor); }
+
+    OptionsRec options;
+    MainView view;
+};
+
+TEST_F(MainViewPaint, CenterTextDrawsTheBlockCentredInTheOptionsColours)
+{
+    load();
+    apply(0, 0, 3);
+    const QImage img = shot("reader-center.png");
+    EXPECT_EQ(img.pixel(2, 2), background().rgb());
+    const QRect text = boxOf(img, ink());
+    ASSERT_FALSE(text.isEmpty());
+    // The column is centred in the view and the block, with its trailing
+    // blank, in the column; the view height for placing leaves 13 points at
+    // the bottom.
+    EXPECT_NEAR(text.center().x(), 640 / 2.0 - 2.5 - view.engine().stringWidth(" ") / 2, 4);
+    EXPECT_NEAR(text.center().y(), (360 - 13) / 2.0, 12);
+    EXPECT_GT(text.width(), 100); // three words, not one
+}
+
+TEST_F(MainViewPaint, EachDisplayModeLeavesALegiblePicture)
+{
+    struct Case {
+        const char* file;
+        int mode, opt, n, blocks;
+    };
+    const Case cases[] = {
+        {"reader-mode0-center.png", 0, 3, 1, 1},
+        {"reader-mode1-upperleft.png", 1, 2, 2, 1},
+        {"reader-mode2-eyetrainer.png", 2, 0, 2, 4},
+        {"reader-mode3-unformatted.png", 3, 6, 0, 0},
+        {"reader-mode4-formatted.png", 4, 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        load();
+        apply(c.mode, c.opt, c.n);
+        for (int i = 0; i < c.blocks; ++i)
+            ASSERT_GT(nextBlock(), 0);
+        const QImage img = shot(c.file);
+        const QRect text = boxOf(img, ink());
+        ASSERT_FALSE(text.isEmpty());
+        ASSERT_GT(view.engine().numLines(), 0);
+        // Every line is drawn inside the view, starting where the layout put it.
+        const float lh = view.engine().lineHeight();
+        EXPECT_GE(text.top(), static_cast<int>(view.engine().sY()) - 1);
+        EXPECT_LE(text.bottom(), static_cast<int>(view.engine().sY() + view.engine().numLines() * lh) + 1);
+        EXPECT_NEAR(text.left(), view.engine().drawnLine(0).x, 6);
+        if (c.mode == 1) {
+            EXPECT_NEAR(text.top(), 0, lh / 2); // upper left: at the top
+        }
+        if (c.mode >= 3) {
+            EXPECT_GT(text.height(), 4 * lh); // a whole page
+        }
+    }
+}
+
+TEST_F(MainViewPaint, HighlightBoxCoversTheBlockOverThePageText)
+{
+    const QColor box = rgb(options.font.highlightBackgroundColor);
+    for (const auto& [file, mode, opt, n, blocks] :
+         {std::tuple{"reader-highlight.png", 4, 9, 1, 1}, std::tuple{"reader-highlight-words.png", 3, 7, 3, 2}}) {
+        SCOPED_TRACE(file);
+        load();
+        apply(mode, opt, n);
+        for (int i = 0; i < blocks; ++i)
+            ASSERT_GT(nextBlock(), 0);
+        ASSERT_GT(view.engine().numBackgroundLines(), 1);
+        const QImage img = shot(file);
+
+        const ReadingEngine::DrawnLine line = view.engine().drawnLine(0);
+        const float lh = view.engine().lineHeight();
+        const QRect expected(static_cast<int>(line.x), static_cast<int>(line.y),
+                             static_cast<int>(view.engine().stringWidth(line.text)), static_cast<int>(lh));
+        const QRect found = boxOf(img, box, 6);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_NEAR(found.left(), expected.left(), 2);
+        EXPECT_NEAR(found.right(), expected.right(), 2);
+        EXPECT_NEAR(found.top(), expected.top(), 2);
+        EXPECT_NEAR(found.bottom(), expected.bottom(), 2);
+        // Highlighted words sit inside their box, page text around it.
+        const QRect white = boxOf(img, rgb(options.font.highlightFontColor));
+        EXPECT_TRUE(found.adjusted(-1, -1, 1, 1).contains(white)) << "text outside the highlight box";
+        EXPECT_GT(countNear(img, QRect(0, 0, 640, expected.top()), ink()) +
+                      countNear(img, QRect(0, expected.bottom() + 1, 640, 360), ink()),
+                  200);
+    }
+}
+
+TEST_F(MainViewPaint, IndentedPageRowIsHighlightedOverItsWordsNotItsSpaces)
+{
+    load();
+    apply(4, 9, 1);
+    // On to the row "    Mara walked...".
+    for (int i = 0; i < 6 && view.engine().line(0).substr(0, 4) != "    "; ++i)
+        ASSERT_GT(nextBlock(), 0);
+    const ReadingEngine::DrawnLine line = view.engine().drawnLine(0);
+    ASSERT_EQ(line.text.substr(0, 4), "Mara");
+    const float indent = view.engine().stringWidth("    ");
+    EXPECT_FLOAT_EQ(line.x, view.engine().marginStart() + indent);
+    const QRect found = boxOf(shot("reader-highlight-indent.png"), rgb(options.font.highlightBackgroundColor), 6);
+    EXPECT_NEAR(found.left(), line.x, 2);
+}
+
+TEST_F(MainViewPaint, CountdownCharacterHidesTheBlockAndSitsInTheMiddle)
+{
+    load();
+    apply(0, 0, 3);
+    view.displayChar('3');
+    const QImage img = shot("reader-countdown.png");
+    const QRect digit = boxOf(img, ink());
+    ASSERT_FALSE(digit.isEmpty());
+    EXPECT_LT(digit.width(), 40); // one character, not the block
+    EXPECT_NEAR(digit.center().x(), 320, 4);
+    EXPECT_NEAR(digit.center().y(), (360 - 13) / 2.0, 10);
+
+    view.displayChar(' ');
+    EXPECT_EQ(boxOf(shot(""), ink()), QRect()); // cleared: only the background
+}
+
+TEST_F(MainViewPaint, OnlyTheBackgroundWithoutABlock)
+{
+    options.font.backgroundColor = {0, 0, 32768, 65535};
+    apply(0, 0, 3);
+    for (const char* text : {static_cast<const char*>(nullptr), "", "   \r\r  "}) {
+        if (text)
+            load(text);
+        const QImage img = shot("");
+        int other = 0;
+        for (int y = 0; y < img.height(); y += 7)
+            for (int x = 0; x < img.width(); x += 7)
+                other += img.pixel(x, y) == background().rgb() ? 0 : 1;
+        EXPECT_EQ(other, 0) << (text ? "text" : "no text");
+    }
+}
+
+TEST_F(MainViewPaint, DegenerateFontsAndSizesPaintWithoutHarm)
+{
+    load();
+    for (int size : {2000, 1, 0, -5}) {
+        SCOPED_TRACE(size);
+        options.font.size = size;
+        apply(0, 2, 3);
+        (void)shot("");
+        EXPECT_EQ(nextBlock() >= 0, true);
+    }
+    options.font.size = 28;
+    std::strcpy(options.font.fontName, "NoSuchFont-Anywhere");
+    apply(3, 9, 2);
+    EXPECT_FALSE(shot("").isNull());
+
+    for (const QSize s : {QSize(0, 0), QSize(1, 1), QSize(5000, 3)}) {
+        view.resize(s);
+        QImage img(std::max(1, s.width()), std::max(1, s.height()), QImage::Format_RGB32);
+        view.render(&img);
+        (void)nextBlock();
+    }
+}
+
+TEST(MainViewExpert, FollowsOptionsUpdatesUntilItIsGone)
+{
+    CurrentOptions::instance().resetForTesting();
+    OptionsRec options;
+    StandardOptions::defaultWindowOptions(&options);
+    std::strcpy(options.font.fontName, "DejaVuSans");
+    CurrentOptions::instance().setOptions(&options);
+    auto& center = platform::NotificationCenter::instance();
+    {
+        MainViewExpert view;
+        view.resize(400, 200);
+        int32_t size = 0;
+        view.initDataWithSize(textBuffer(kText, size), size);
+        view.engine().setPosition(0);
+
+        options.font.backgroundColor = {65535, 0, 0, 65535};
+        options.font.size = 30;
+        options.font.style = 1; // the name decides the weight, not the style bits
+        CurrentOptions::instance().setOptions(&options);
+        center.post("OptionsUpdateNotification");
+        EXPECT_EQ(view.engine().fontAttribute().size, 30);
+        EXPECT_EQ(view.engine().fontAttribute().style, 0);
+        EXPECT_FALSE(view.textFont().bold());
+        EXPECT_EQ(view.grab().toImage().pixel(1, 1), qRgb(255, 0, 0));
+        EXPECT_EQ(center.observerCount("OptionsUpdateNotification"), 1u);
+    }
+    EXPECT_EQ(center.observerCount("OptionsUpdateNotification"), 0u);
+    center.post("OptionsUpdateNotification");
+    CurrentOptions::instance().resetForTesting();
+}
+
+} // namespace
