@@ -65,8 +65,14 @@ def load_json(path):
         return json.load(f)
 
 
-def json_files(folder):
-    return [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith(".json")]
+def json_sets(root, folder):
+    """(label, source, set file name) for every .json source of content/<folder>."""
+    base = os.path.join(root, "content", folder)
+    for f in sorted(os.listdir(base)):
+        if f.endswith(".json"):
+            data = load_json(os.path.join(base, f))
+            label = os.path.join("content", folder, f)
+            yield label, data, file_name(data["set"] + ".db", label)
 
 
 # ------------------------------------------------------------ option sets
@@ -143,10 +149,7 @@ def option_record(o, label):
 
 def option_sets(root):
     out = {}
-    for path in json_files(os.path.join(root, "content", "options")):
-        data = load_json(path)
-        label = os.path.relpath(path, root)
-        setname = file_name(data["set"] + ".db", label)
+    for label, data, setname in json_sets(root, "options"):
         options = sorted(data["options"], key=lambda o: mac(o["name"], label))
         out[f"data/CustomOptions3/{setname}"] = b"".join(
             option_record(o, f"{label} {o['name']!r}") for o in options)
@@ -181,10 +184,7 @@ def session_record(s, label):
 
 def drill_sets(root):
     out = {}
-    for path in json_files(os.path.join(root, "content", "drills")):
-        data = load_json(path)
-        label = os.path.relpath(path, root)
-        setname = file_name(data["set"] + ".db", label)
+    for label, data, setname in json_sets(root, "drills"):
         # The order the store keeps: by name without regard to ASCII case, then by bytes.
         drills = sorted(data["drills"], key=lambda d: (mac(d["name"], label).lower(), mac(d["name"], label)))
         body = bytearray()
