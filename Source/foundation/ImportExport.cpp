@@ -24,13 +24,12 @@ namespace {
 
 constexpr size_t kMaxBody = std::numeric_limits<uint32_t>::max();
 
-QString errorText(const char* key) { return platform::StringTables::text(QStringLiteral("Error"), QString::fromLatin1(key)); }
-
-bool fail(const char* key, int severity = 2)
+QString errorText(const char* key)
 {
-    LeafAlert::messageWithTypeAndSeverity(errorText(key), 0, severity);
-    return false;
+    return platform::StringTables::text(QStringLiteral("Error"), QString::fromLatin1(key));
 }
+
+bool fail(const char* key, int severity = 2) { return showError(key, severity); }
 
 int failCode(const char* key)
 {
@@ -87,11 +86,6 @@ bool exportPackedSet(uint32_t kind, const FileRef& setFolder, const std::string&
     return packSetSection(kind, setFolder, out) == 1 && writeFile(exportPath, out, "ExportCreateErr", "ExportWriteErr");
 }
 
-bool endsWith(const std::string& s, std::string_view suffix)
-{
-    return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // YES for <data folder><store>/<name><suffix> with a name the store may write.
 bool setFileInStore(const std::string& path, const char* store, std::string_view suffix)
 {
@@ -100,19 +94,14 @@ bool setFileInStore(const std::string& path, const char* store, std::string_view
     if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
         !platform::MacRoman::fromUtf8Strict(path.substr(folder.size()), name))
         return false;
-    return ObjUtils::isValidName(name, 255) && !ObjUtils::readOnlyName(name) && endsWith(name, suffix);
+    return ObjUtils::isValidName(name, 255) && !ObjUtils::readOnlyName(name) && name.size() > suffix.size() &&
+           name.ends_with(suffix);
 }
 
 // The kind of the first section; bytes holds a header.
 uint32_t headerKind(std::string_view bytes)
 {
     return canonicalKind(decodeHeader(reinterpret_cast<const unsigned char*>(bytes.data())).kind);
-}
-
-bool readExportFile(const FileRef& file, std::string& bytes)
-{
-    return (!file.path.empty() && !file.isDirectory() && platform::AtomicFile::read(file.path, bytes)) ||
-           fail("ImportFileOpenErr");
 }
 
 // Writes the files as the set of the store ("Tests" or "DrillText") in a
@@ -158,6 +147,18 @@ const char* installSet(const char* store, const std::string& setName, const std:
 }
 
 } // namespace
+
+bool exportfile::showError(const char* key, int severity)
+{
+    LeafAlert::messageWithTypeAndSeverity(errorText(key), 0, severity);
+    return false;
+}
+
+bool exportfile::readExportFile(const FileRef& file, std::string& bytes)
+{
+    return (!file.path.empty() && !file.isDirectory() && platform::AtomicFile::read(file.path, bytes)) ||
+           showError("ImportFileOpenErr");
+}
 
 // ---------------------------------------------------------------- packing
 

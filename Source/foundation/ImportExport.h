@@ -116,6 +116,11 @@ bool carriesNoSet(const Header& header, std::string_view body);
 // nullptr, or the key of the first fault found.
 const char* parseDrillSetExport(std::string_view bytes, DrillSetExport& out);
 
+// Shows the "Error" table message of the key (type 0); answers NO.
+bool showError(const char* key, int severity = 2);
+// The whole export file; NO after "ImportFileOpenErr".
+bool readExportFile(const FileRef& file, std::string& bytes);
+
 } // namespace exportfile
 
 // A section reader over an export file's bytes.

@@ -25,7 +25,7 @@ uint32_t get32(const unsigned char* p)
 
 bool endsWith(const std::string& s, std::string_view suffix)
 {
-    return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() > suffix.size() && s.ends_with(suffix);
 }
 
 } // namespace
@@ -135,7 +135,8 @@ const char* unpackFiles(uint32_t kind, std::string_view body, uint32_t fileCount
         if (body.substr(pos, kFileContentsMarker.size()) != kFileContentsMarker || !validFileName(kind, name))
             return kBad;
         pos += kFileContentsMarker.size();
-        const QString folded = platform::MacRoman::toQString(name).normalized(QString::NormalizationForm_C).toCaseFolded();
+        const QString folded =
+            platform::MacRoman::toQString(name).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (seen.contains(folded) || files.size() >= fileCount)
             return kBad;
         seen.insert(folded);

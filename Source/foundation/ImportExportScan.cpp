@@ -2,13 +2,10 @@
 // sets of this installation.
 #include "ImportExport.h"
 
-#include "AtomicFile.h"
 #include "CustomOptionsSets.h"
 #include "DrillTextSets.h"
-#include "LeafAlert.h"
 #include "MacRoman.h"
 #include "ObjUtils.h"
-#include "StringTables.h"
 
 #include <cstring>
 
@@ -75,12 +72,7 @@ bool ImportExport::checkForExistingSetsWithBufferExists(const FileRef& exportFil
     if (buffer)
         buffer[0] = '\0';
     std::string bytes;
-    if (exportFile.path.empty() || exportFile.isDirectory() || !platform::AtomicFile::read(exportFile.path, bytes)) {
-        LeafAlert::messageWithTypeAndSeverity(
-            platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("ImportFileOpenErr")), 0, 2);
-        return false;
-    }
-    return checkForExistingSetsFromBytes(bytes, buffer, exists);
+    return readExportFile(exportFile, bytes) && checkForExistingSetsFromBytes(bytes, buffer, exists);
 }
 
 bool ImportExport::checkForExistingSetsFromBytes(std::string_view bytes, char* buffer, bool* exists)
@@ -88,13 +80,10 @@ bool ImportExport::checkForExistingSetsFromBytes(std::string_view bytes, char* b
     bool found = false;
     Report report(buffer, kReportBufferSize);
     DrillSetExport file;
-    if (const char* err = parseDrillSetExport(bytes, file)) {
-        if (exists)
-            *exists = false;
-        LeafAlert::messageWithTypeAndSeverity(
-            platform::StringTables::text(QStringLiteral("Error"), QString::fromLatin1(err)), 0, 2);
-        return false;
-    }
+    if (exists)
+        *exists = false;
+    if (const char* err = parseDrillSetExport(bytes, file))
+        return showError(err);
     // Only sets the import would replace: built-in sets are never replaced.
     auto scan = [&](const std::vector<Section>& sections, const LeafCat& existing, const char* heading) {
         bool headed = false;

@@ -12,6 +12,7 @@
 
 using namespace impexp;
 using Icon = platform::AlertRequest::Icon;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(ExportTest, DrillTextsKeepEveryHashByteForByte)
         EXPECT_EQ(get("DrillText/Practice/" + name), content) << name;
 
     // A set without texts: a header alone, read back as an empty set.
-    std::filesystem::create_directories(root() + "DrillText/Empty");
+    fs::create_directories(root() + "DrillText/Empty");
     ASSERT_TRUE(DrillFiles::exportDrillSetWithFileName("Empty", exp("e.exp")));
     EXPECT_EQ(get("ImportExport/e.exp"), header(21, 0, "Empty", 0));
     ASSERT_TRUE(DrillFiles::importDrillSetWithFileName("Empty 2", exp("e.exp")));
@@ -114,10 +115,10 @@ TEST_F(ExportTest, DrillSetCarriesItsSetsInOrderOfFirstUse)
     // Into an installation that has none of them, also with the other kind code.
     put("ImportExport/c32.exp", withKind(expected, 32));
     for (const char* file : {"c.exp", "c32.exp"}) {
-        std::filesystem::remove_all(root() + "DrillText");
-        std::filesystem::remove_all(root() + "CustomOptions3");
-        std::filesystem::create_directories(root() + "DrillText");
-        std::filesystem::create_directories(root() + "CustomOptions3");
+        fs::remove_all(root() + "DrillText");
+        fs::remove_all(root() + "CustomOptions3");
+        fs::create_directories(root() + "DrillText");
+        fs::create_directories(root() + "CustomOptions3");
         ASSERT_TRUE(DrillSessionFiles::importDrillSessionSetWithFileName(file, exp(file))) << file;
         EXPECT_EQ(get(std::string("Drills/") + file + ".db"), drills);
         EXPECT_EQ(get("CustomOptions3/A.db"), a);
@@ -126,6 +127,16 @@ TEST_F(ExportTest, DrillSetCarriesItsSetsInOrderOfFirstUse)
         EXPECT_EQ(get("DrillText/U/two.txt"), "U two #");
     }
     EXPECT_TRUE(alerts.shown.empty());
+
+    // A set a session names that is gone: nothing is exported.
+    fs::remove(root() + "CustomOptions3/B.db");
+    EXPECT_FALSE(DrillSessionFiles::exportDrillSessionSetWithFileName("Course", exp("c.exp")));
+    fs::remove_all(root() + "DrillText/U");
+    put("CustomOptions3/B.db", b);
+    EXPECT_FALSE(DrillSessionFiles::exportDrillSessionSetWithFileName("Course", exp("c.exp")));
+    EXPECT_EQ(shownKeys({"OpenCustomOptErr", "SourceFileReadErr"}),
+              (std::vector<std::string>{"OpenCustomOptErr", "SourceFileReadErr"}));
+    EXPECT_EQ(get("ImportExport/c.exp"), expected);
 }
 
 TEST_F(ExportTest, ExportReplacesTheWholeFile)
@@ -161,7 +172,7 @@ TEST_F(ExportTest, DestinationInsideTheDataFolderIsRefused)
         }
     }
     EXPECT_EQ(snapshot(), before);
-    std::filesystem::create_directories(root() + "ImportExport/Sub");
+    fs::create_directories(root() + "ImportExport/Sub");
     for (const auto& e : exports)
         EXPECT_TRUE(e(root() + "ImportExport/Sub/ok.exp"));
     // Outside the installation is fine too.
@@ -183,7 +194,7 @@ TEST_F(ExportTest, SetThatWouldNotReadBackIsNotExported)
     };
     put("ImportExport/keep.exp", "old");
     for (const Case& c : cases) {
-        std::filesystem::remove_all(root() + "DrillText/Bad");
+        fs::remove_all(root() + "DrillText/Bad");
         put("DrillText/Bad/" + std::string(c.file), c.content);
         put("DrillText/Bad/fine.txt", "fine");
         alerts.shown.clear();
@@ -209,7 +220,8 @@ TEST_F(ExportTest, FailedExportLeavesNoTemporaryFileAndKeepsTheOldFile)
         expectOnly("ExportWriteErr");
         EXPECT_EQ(snapshot(), before);
     }
-    platform::AtomicFile::setFailureHook([](auto s, const std::string&) { return s == platform::AtomicFile::Stage::Open; });
+    platform::AtomicFile::setFailureHook(
+        [](auto s, const std::string&) { return s == platform::AtomicFile::Stage::Open; });
     alerts.shown.clear();
     EXPECT_FALSE(TestFiles::exportTestSetWithFileName("S", exp("s.exp")));
     expectOnly("ExportCreateErr");
