@@ -45,6 +45,7 @@ SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : QDialog(parent)
         *edits[i] = new NumberField(6, this);
         *units[i] = new QLabel(this);
         *descrs[i] = new QLabel(this);
+        (*descrs[i])->setContentsMargins(8, 0, 0, 0);
         grid->addWidget(new QLabel(display(keys[i]), this), i, 0);
         grid->addWidget(*edits[i], i, 1);
         grid->addWidget(*units[i], i, 2);

@@ -82,10 +82,12 @@ protected:
         ADD_FAILURE() << "no button " << title.toStdString();
         return nullptr;
     }
+    // Clicks near the left end, where a check box or radio button's mark is
+    // (its middle may lie past a short title).
     static void click(QAbstractButton* b)
     {
         ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(10, b->width() / 2), b->height() / 2));
     }
     static void clickRow(QListWidget* list, int row, bool twice = false)
     {
