@@ -221,10 +221,12 @@ void SetDisplayModePanel::tableViewSelectionDidChange(QListWidget* table)
     if (s_changingSelection)
         return;
     SelectionGuard guard;
-    // A click that took the selection away (Control-click) puts it back.
-    for (QListWidget* t : {mDisplayModeTableView, mDisplayModeOptionsTableView})
-        if (selectedRow(t) < 0 && t->currentRow() >= 0)
-            selectRow(t, t->currentRow());
+    // A click that only took the selection away (Control-click) puts it back
+    // and changes nothing else.
+    if (selectedRow(table) < 0 && table->currentRow() >= 0) {
+        selectRow(table, table->currentRow());
+        return;
+    }
 
     const int modeRow = selectedRow(mDisplayModeTableView);
     int optionRow = selectedRow(mDisplayModeOptionsTableView);
