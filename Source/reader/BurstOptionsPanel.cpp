@@ -50,16 +50,12 @@ BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : QDialog(parent)
     mWarningText->setStyleSheet(QStringLiteral("color: #a00000;"));
     layout->addWidget(mWarningText);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
+    layout->addLayout(okCancelRow(this));
 
     connect(mBurstOptionsRadio, &QButtonGroup::idClicked, this, &BurstOptionsPanel::BurstOptionsButton);
     connect(mAmountStepper, &Stepper::stepped, this, &BurstOptionsPanel::AmountStepper);
     connect(mAmountEdit, &NumberField::editingFinished, this, &BurstOptionsPanel::AmountEdit);
-    connect(ok, &QPushButton::clicked, this, &BurstOptionsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &BurstOptionsPanel::CancelButton);
 }
 
 void BurstOptionsPanel::initialize()

@@ -67,16 +67,12 @@ FineTunePanel::FineTunePanel(QWidget* parent) : QDialog(parent)
 
     mFixedRateCheck = new QCheckBox(display("FineTuneFixedRate"), this);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(display("FineTuneHeading"), this));
     layout->addLayout(grid);
     layout->addWidget(mFixedRateCheck);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
-    connect(ok, &QPushButton::clicked, this, &FineTunePanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &FineTunePanel::CancelButton);
+    layout->addLayout(okCancelRow(this));
 }
 
 void FineTunePanel::initialize()

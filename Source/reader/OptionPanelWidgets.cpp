@@ -61,7 +61,7 @@ void Stepper::applyTo(NumberField* field, int32_t lo, int32_t hi)
     m_value = 0;
 }
 
-QHBoxLayout* okCancelRow(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading)
+QHBoxLayout* okCancelButtons(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading)
 {
     using platform::StringTables;
     *cancel = new QPushButton(StringTables::text(QStringLiteral("Error"), QStringLiteral("Cancel")), panel);

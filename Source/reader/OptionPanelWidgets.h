@@ -1,11 +1,11 @@
 #pragma once
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdint>
 
 class QDialog;
 class QHBoxLayout;
-class QPushButton;
 class QToolButton;
 
 // Small controls the reading-option panels share.
@@ -49,4 +49,16 @@ private:
 
 // The Cancel and OK buttons of a panel (titles from the "Error" table), OK the
 // default; a leading widget (a Defaults button) goes to the left.
-QHBoxLayout* okCancelRow(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading = nullptr);
+QHBoxLayout* okCancelButtons(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading = nullptr);
+
+// The same, the buttons sending the panel's OKButton and CancelButton.
+template <class Panel>
+QHBoxLayout* okCancelRow(Panel* panel, QWidget* leading = nullptr)
+{
+    QPushButton* ok;
+    QPushButton* cancel;
+    QHBoxLayout* row = okCancelButtons(panel, &ok, &cancel, leading);
+    QObject::connect(ok, &QPushButton::clicked, panel, &Panel::OKButton);
+    QObject::connect(cancel, &QPushButton::clicked, panel, &Panel::CancelButton);
+    return row;
+}

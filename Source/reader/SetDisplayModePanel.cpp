@@ -82,23 +82,19 @@ SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : QDialog(parent)
     count->addWidget(mDisplayModeOptionsCountStepper);
     count->addWidget(mDisplayModeOptionsCountText, 1);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tables);
     layout->addWidget(mDisplayModeText);
     layout->addLayout(count);
     layout->addWidget(mDisplayModeOptionsResidualCheck);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
+    layout->addLayout(okCancelRow(this));
 
     for (QListWidget* t : {mDisplayModeTableView, mDisplayModeOptionsTableView})
         connect(t, &QListWidget::itemSelectionChanged, this, [this, t] { tableViewSelectionDidChange(t); });
     connect(mDisplayModeOptionsCountEdit, &NumberField::editingFinished, this,
             &SetDisplayModePanel::DisplayModeOptionsCountEdit);
     connect(mDisplayModeOptionsCountStepper, &Stepper::stepped, this, &SetDisplayModePanel::DisplayModeOptionsCountStepper);
-    connect(ok, &QPushButton::clicked, this, &SetDisplayModePanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SetDisplayModePanel::CancelButton);
 }
 
 int SetDisplayModePanel::rowFromModeAndFromOption(int mode, int option) { return dm::rowFromModeAndFromOption(mode, option); }

@@ -61,15 +61,11 @@ SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : QDialog(parent)
         connect(b, &QPushButton::clicked, this, actions[i].slot);
     }
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_exampleView, 1);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
-    connect(ok, &QPushButton::clicked, this, &SetFontAndColorsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SetFontAndColorsPanel::CancelButton);
+    layout->addLayout(okCancelRow(this));
 }
 
 void SetFontAndColorsPanel::initialize()

@@ -61,19 +61,15 @@ SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : QDialog(parent)
     unitRow->addStretch(1);
 
     auto* defaults = new QPushButton(display(QStringLiteral("SpeedDefaults")), this);
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(unitRow);
     layout->addWidget(mModeDescrText);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel, defaults));
+    layout->addLayout(okCancelRow(this, defaults));
 
     connect(mModeMenu, &QComboBox::activated, this, &SpeedOptionsPanel::ModeMenu);
     connect(defaults, &QPushButton::clicked, this, &SpeedOptionsPanel::SetDefaultsButton);
-    connect(ok, &QPushButton::clicked, this, &SpeedOptionsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SpeedOptionsPanel::CancelButton);
 }
 
 Speeds SpeedOptionsPanel::fields() const { return {mLowSpeedEdit->value(), mHighSpeedEdit->value(), mSpeedEdit->value()}; }
