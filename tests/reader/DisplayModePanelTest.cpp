@@ -218,10 +218,7 @@ TEST_F(DisplayModePanelTest, CancelStoresNothing)
         typeInto(panel.mDisplayModeOptionsCountEdit, "2");
         click(button(panel, "Cancel"));
     });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(panel.canceled());
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
+    expectCanceledAndNothingStored(result, panel, before);
 }
 
 TEST_F(DisplayModePanelTest, AStoredModeOutsideTheTableSelectsNothingAndOKKeepsIt)

@@ -164,10 +164,7 @@ TEST_F(FontColorsPanelTest, DoubleClickChoosesASchemeAndCancelThenStoresNothing)
         EXPECT_EQ(panel.workingCopy().highlightFontColor, kRed);
         click(button(panel, "Cancel"));
     });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(panel.canceled());
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
+    expectCanceledAndNothingStored(result, panel, before);
 }
 
 TEST_F(FontColorsPanelTest, TheSchemeSheetsCancelAndAnEmptySelectionKeepTheWorkingCopy)

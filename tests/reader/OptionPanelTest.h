@@ -66,6 +66,16 @@ protected:
         change(rec);
         CurrentOptions::instance().setOptions(&rec);
     }
+    // A run that ended by Cancel: the panel says so, the file holds what it
+    // held before, and nothing was posted.
+    template <class Panel>
+    void expectCanceledAndNothingStored(int result, const Panel& panel, const std::string& before) const
+    {
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(panel.canceled());
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_TRUE(posts.empty());
+    }
     std::vector<std::string> postNames() const
     {
         std::vector<std::string> names;
