@@ -20,10 +20,9 @@ QString display(const QString& key) { return platform::StringTables::text(QStrin
 
 } // namespace
 
-BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : QDialog(parent)
+BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("BurstTitle")));
-    setModal(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(display(QStringLiteral("BurstHeading")), this));
@@ -104,12 +103,4 @@ void BurstOptionsPanel::OKButton()
     CurrentOptions::instance().setOptions(&rec);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
     accept();
-}
-
-void BurstOptionsPanel::CancelButton() { reject(); }
-
-void BurstOptionsPanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

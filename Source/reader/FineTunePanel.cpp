@@ -32,10 +32,9 @@ const FineTunePanel::RowFields FineTunePanel::kRowFields[kRowCount] = {
     {&DelayRec::minimumDelay, &DelayRec::bMinimumDelay, "FineTuneMinimum"},
 };
 
-FineTunePanel::FineTunePanel(QWidget* parent) : QDialog(parent)
+FineTunePanel::FineTunePanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display("FineTuneTitle"));
-    setModal(true);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(5, 1);
@@ -136,12 +135,4 @@ void FineTunePanel::OKButton()
     m_bCanceled = false;
     center.postFlag("FineTuneOnNotification", anyOn(d));
     accept();
-}
-
-void FineTunePanel::CancelButton() { reject(); }
-
-void FineTunePanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

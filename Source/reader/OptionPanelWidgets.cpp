@@ -10,6 +10,18 @@
 #include "OptionPanelRules.h"
 #include "StringTables.h"
 
+ModalPanel::~ModalPanel()
+{
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
+void ModalPanel::reject()
+{
+    m_bCanceled = true;
+    QDialog::reject();
+}
+
 NumberField::NumberField(int digits, QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new MyFormatter(digits, this));

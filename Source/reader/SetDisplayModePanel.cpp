@@ -42,10 +42,9 @@ QListWidget* makeTable(QWidget* parent)
 
 } // namespace
 
-SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : QDialog(parent)
+SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("DisplayModeTitle")));
-    setModal(true);
 
     mDisplayModeTableView = makeTable(this);
     mDisplayModeOptionsTableView = makeTable(this);
@@ -253,12 +252,4 @@ void SetDisplayModePanel::OKButton()
     }
     CurrentOptions::instance().setOptions(&rec);
     accept();
-}
-
-void SetDisplayModePanel::CancelButton() { reject(); }
-
-void SetDisplayModePanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

@@ -33,10 +33,9 @@ void makeFloating(QDialog* chooser)
 
 } // namespace
 
-SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : QDialog(parent)
+SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display("FontColorsTitle"));
-    setModal(true);
 
     m_exampleView = new FontView(this);
     mPresetFontColorPanel = new PresetFontColorPanel(this);
@@ -70,7 +69,7 @@ SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : QDialog(parent)
 
 void SetFontAndColorsPanel::initialize()
 {
-    m_canceled = true;
+    m_bCanceled = true;
     OptionsRec rec;
     CurrentOptions::instance().getOptions(&rec);
     ObjUtils::copyFontTraitFromTrait(m_fontAttrib, rec.font);
@@ -85,17 +84,14 @@ void SetFontAndColorsPanel::OKButton()
     CurrentOptions::instance().setOptions(&rec);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
     closePlatformPanels();
-    m_canceled = false;
+    m_bCanceled = false;
     accept();
 }
-
-void SetFontAndColorsPanel::CancelButton() { reject(); }
 
 void SetFontAndColorsPanel::reject()
 {
     closePlatformPanels();
-    m_canceled = true;
-    QDialog::reject();
+    ModalPanel::reject();
 }
 
 void SetFontAndColorsPanel::closePlatformPanels()

@@ -21,10 +21,9 @@ QString display(const QString& key) { return StringTables::text(QStringLiteral("
 
 } // namespace
 
-SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : QDialog(parent)
+SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("SpeedTitle")));
-    setModal(true);
 
     mModeMenu = new QComboBox(this);
     for (int u = 0; u < kUnitCount; ++u)
@@ -151,14 +150,6 @@ void SpeedOptionsPanel::OKButton()
     center.post("UpdateTargetSpeedNotification");
     m_bCanceled = false;
     accept();
-}
-
-void SpeedOptionsPanel::CancelButton() { reject(); }
-
-void SpeedOptionsPanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }
 
 void SpeedOptionsPanel::SetDefaultsButton()
