@@ -27,20 +27,14 @@ public:
 
     void OKButton();
 
-    // A row's box enables or disables its field and stepper (the long-word box
-    // also the word-length ones); a stepper or field keeps its value in range.
+    // The actions of a row's check box, stepper and field: the box enables or
+    // disables its field and stepper (the long-word box also the word-length
+    // ones); a stepper or field keeps its value in range.
     void DoCheck(Row row);
     void DoStepper(Row row);
     void DoEdit(Row row);
     void WordLengthStepper();
     void WordLengthEdit();
-
-    void DoLongWordCheck() { DoCheck(LongWord); }
-    void DoSentenceEndingCheck() { DoCheck(SentenceEnding); }
-    void DoPunctuationCheck() { DoCheck(Punctuation); }
-    void DoBeginningOfLineCheck() { DoCheck(BeginningOfLine); }
-    void DoBeginningOfPageCheck() { DoCheck(BeginningOfPage); }
-    void DoMinimumCheck() { DoCheck(Minimum); }
 
     const RowControls& row(Row r) const { return m_rows[r]; }
     NumberField* mWordLengthEdit;
