@@ -11,12 +11,12 @@ LoadCompTestStory::LoadCompTestStory(QWidget* parent)
                        StringTables::text("Display", "LoadTestStorySet"), false, parent)
 {
     mCompTestStoryMenu = m_setMenu;
-    mCompTestStoryList = m_fileList;
+    mCompTestStoryList = m_itemList;
 }
 
-std::unique_ptr<LeafCat> LoadCompTestStory::makeSets() const { return std::make_unique<TestSets>(); }
+std::unique_ptr<LeafCat> LoadCompTestStory::makeSetCatalog() const { return std::make_unique<TestSets>(); }
 
-std::unique_ptr<LeafCat> LoadCompTestStory::makeFiles(const std::string& setName) const
+std::unique_ptr<LeafCat> LoadCompTestStory::makeFileList(const std::string& setName) const
 {
     return std::make_unique<TestFilesList>(setName);
 }

@@ -16,6 +16,6 @@ public:
     QListWidget* mCompTestStoryList;
 
 protected:
-    std::unique_ptr<LeafCat> makeSets() const override;
-    std::unique_ptr<LeafCat> makeFiles(const std::string& setName) const override;
+    std::unique_ptr<LeafCat> makeSetCatalog() const override;
+    std::unique_ptr<LeafCat> makeFileList(const std::string& setName) const override;
 };

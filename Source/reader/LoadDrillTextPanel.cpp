@@ -14,19 +14,18 @@
 
 using platform::StringTables;
 
-// ---------------------------------------------------------------- LoadSetFilePanel
+// ---------------------------------------------------------------- SetListPanel
 
-LoadSetFilePanel::LoadSetFilePanel(const QString& title, const QString& setLabel, bool keepSelection,
-                                   QWidget* parent)
+SetListPanel::SetListPanel(const QString& title, const QString& setLabel, bool keepSelection, QWidget* parent)
     : QDialog(parent), m_keepSelection(keepSelection)
 {
     setWindowTitle(title);
     setModal(true);
 
     m_setMenu = new QComboBox(this);
-    m_fileList = new QListWidget(this);
-    m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_fileList->setMinimumSize(300, 240);
+    m_itemList = new QListWidget(this);
+    m_itemList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_itemList->setMinimumSize(300, 240);
     auto* cancel = new QPushButton(StringTables::text("Error", "Cancel"), this);
     cancel->setAutoDefault(false);
     mOKButton = new QPushButton(StringTables::text("Error", "OK"), this);
@@ -41,99 +40,132 @@ LoadSetFilePanel::LoadSetFilePanel(const QString& title, const QString& setLabel
     buttons->addWidget(mOKButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_fileList, 1);
+    layout->addWidget(m_itemList, 1);
     layout->addLayout(buttons);
 
-    connect(m_setMenu, &QComboBox::activated, this, &LoadSetFilePanel::setMenuChosen);
-    connect(m_fileList, &QListWidget::doubleClicked, this, &LoadSetFilePanel::doubleAction);
-    connect(m_fileList, &QListWidget::itemSelectionChanged, this, [this] {
-        const int row = m_fileList->currentRow();
-        if (!m_fileList->selectedItems().isEmpty())
-            m_lastRow = row;
-        else if (m_keepSelection && m_lastRow >= 0 && m_lastRow < m_fileList->count())
-            m_fileList->setCurrentRow(m_lastRow);
+    connect(m_setMenu, &QComboBox::activated, this, &SetListPanel::setMenuChosen);
+    connect(m_itemList, &QListWidget::doubleClicked, this, &SetListPanel::doubleAction);
+    connect(m_itemList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_itemList->selectedItems().isEmpty())
+            m_lastRow = m_itemList->currentRow();
+        else if (m_keepSelection && m_lastRow >= 0 && m_lastRow < m_itemList->count())
+            m_itemList->setCurrentRow(m_lastRow);
     });
-    connect(mOKButton, &QPushButton::clicked, this, &LoadSetFilePanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &LoadSetFilePanel::CancelButton);
+    connect(mOKButton, &QPushButton::clicked, this, &SetListPanel::OKButton);
+    connect(cancel, &QPushButton::clicked, this, &SetListPanel::CancelButton);
 }
 
-void LoadSetFilePanel::initializeWithSetPrefAndTextPref(const std::string& setPref, const std::string& textPref)
+void SetListPanel::initializeWithKeys(const std::string& setPref, const std::string& itemPref)
 {
     m_bResult = false;
     m_pPrefForSet = setPref;
-    m_pPrefForText = textPref;
-    m_sets = makeSets();
+    m_pPrefForText = itemPref;
+    const QStringList sets = makeSets();
     m_setMenu->clear();
-    for (int i = 0; i < m_sets->count(); ++i)
-        m_setMenu->addItem(m_sets->getStringAtIndex(i));
-    const int index = std::max(0, m_sets->indexOfEqualString(CurrentPrefs::instance().stringValue(setPref)));
-    if (m_sets->count() > 0) {
+    m_setMenu->addItems(sets);
+    const int index = std::max(0, indexOfSet(CurrentPrefs::instance().stringValue(setPref)));
+    if (!sets.isEmpty())
         m_setMenu->setCurrentIndex(index);
-        loadByIndex(index);
-    } else {
-        // Nothing to choose: no list of an earlier run stays on show.
-        m_files.reset();
-        m_fileList->clear();
-        mOKButton->setEnabled(false);
-    }
+    // Without sets no list of an earlier run stays on show.
+    loadByIndex(sets.isEmpty() ? -1 : index);
 }
 
-void LoadSetFilePanel::loadByIndex(int index)
+void SetListPanel::loadByIndex(int index)
 {
-    m_files = makeFiles(m_sets ? m_sets->macRomanAtIndex(index) : std::string());
+    const QStringList items = makeItems(index);
     m_lastRow = -1;
-    m_fileList->clear();
-    for (int i = 0; i < m_files->count(); ++i)
-        m_fileList->addItem(m_files->getStringAtIndex(i));
-    if (m_files->count() > 0) {
-        const int row =
-            std::max(0, m_files->indexOfEqualString(CurrentPrefs::instance().stringValue(m_pPrefForText)));
-        m_fileList->setCurrentRow(row);
-        m_fileList->scrollToItem(m_fileList->item(row));
+    m_itemList->clear();
+    m_itemList->addItems(items);
+    if (!items.isEmpty()) {
+        const int row = std::max(0, indexOfItem(CurrentPrefs::instance().stringValue(m_pPrefForText)));
+        m_itemList->setCurrentRow(row);
+        m_itemList->scrollToItem(m_itemList->item(row));
     }
-    mOKButton->setEnabled(m_files->count() > 0);
+    mOKButton->setEnabled(!items.isEmpty());
 }
 
-void LoadSetFilePanel::setMenuChosen() { loadByIndex(m_setMenu->currentIndex()); }
+void SetListPanel::setMenuChosen() { loadByIndex(m_setMenu->currentIndex()); }
 
-void LoadSetFilePanel::doubleAction()
+void SetListPanel::doubleAction()
 {
     if (mOKButton->isEnabled())
         OKButton();
 }
 
-int LoadSetFilePanel::selectedRow() const
+int SetListPanel::selectedRow() const
 {
-    const QListWidgetItem* item = m_fileList->currentItem();
-    return m_files && item && item->isSelected() ? m_fileList->row(item) : -1;
+    const QListWidgetItem* item = m_itemList->currentItem();
+    return item && item->isSelected() ? m_itemList->row(item) : -1;
 }
 
-void LoadSetFilePanel::OKButton()
+void SetListPanel::storeChoice(int row)
+{
+    CurrentPrefs::instance().setStringValueForKey(m_setMenu->currentText(), m_pPrefForSet);
+    CurrentPrefs::instance().setStringValueForKey(m_itemList->item(row)->text(), m_pPrefForText);
+}
+
+void SetListPanel::finishOK()
+{
+    m_bResult = true;
+    QDialog::accept();
+}
+
+void SetListPanel::OKButton()
 {
     const int row = selectedRow();
     if (row < 0)
         return; // nothing chosen: the panel stays open
-    m_bResult = true;
-    CurrentPrefs::instance().setStringValueForKey(m_setMenu->currentText(), m_pPrefForSet);
-    CurrentPrefs::instance().setStringValueForKey(m_files->getStringAtIndex(row), m_pPrefForText);
-    QDialog::accept();
+    storeChoice(row);
+    finishOK();
 }
 
-void LoadSetFilePanel::CancelButton() { reject(); }
+void SetListPanel::CancelButton() { reject(); }
 
-void LoadSetFilePanel::reject()
+void SetListPanel::reject()
 {
     m_bResult = false;
     QDialog::reject();
 }
 
+QStringList SetListPanel::namesOf(const LeafCat& catalog)
+{
+    QStringList names;
+    for (int i = 0; i < catalog.count(); ++i)
+        names << catalog.getStringAtIndex(i);
+    return names;
+}
+
+QString SetListPanel::selectedSetName() const { return m_setMenu->currentText(); }
+
+// ---------------------------------------------------------------- LoadSetFilePanel
+
+QStringList LoadSetFilePanel::makeSets()
+{
+    m_sets = makeSetCatalog();
+    return namesOf(*m_sets);
+}
+
+int LoadSetFilePanel::indexOfSet(const QString& name) const { return m_sets ? m_sets->indexOfEqualString(name) : -1; }
+
+QStringList LoadSetFilePanel::makeItems(int setIndex)
+{
+    m_files.reset();
+    if (!m_sets || setIndex < 0 || setIndex >= m_sets->count())
+        return {};
+    m_files = makeFileList(m_sets->macRomanAtIndex(setIndex));
+    return namesOf(*m_files);
+}
+
+int LoadSetFilePanel::indexOfItem(const QString& name) const
+{
+    return m_files ? m_files->indexOfEqualString(name) : -1;
+}
+
 QString LoadSetFilePanel::selectedFilePath() const
 {
     const int row = selectedRow();
-    return row < 0 ? QString() : QString::fromStdString(m_files->getFSRefAtIndex(row).path);
+    return row < 0 || !m_files ? QString() : QString::fromStdString(m_files->getFSRefAtIndex(row).path);
 }
-
-QString LoadSetFilePanel::selectedSetName() const { return m_setMenu->currentText(); }
 
 // ---------------------------------------------------------------- LoadDrillTextPanel
 
@@ -142,12 +174,12 @@ LoadDrillTextPanel::LoadDrillTextPanel(QWidget* parent)
                        StringTables::text("Display", "LoadDrillTextSet"), true, parent)
 {
     mDrillTextSetMenu = m_setMenu;
-    mDrillTextList = m_fileList;
+    mDrillTextList = m_itemList;
 }
 
-std::unique_ptr<LeafCat> LoadDrillTextPanel::makeSets() const { return std::make_unique<DrillTextSets>(); }
+std::unique_ptr<LeafCat> LoadDrillTextPanel::makeSetCatalog() const { return std::make_unique<DrillTextSets>(); }
 
-std::unique_ptr<LeafCat> LoadDrillTextPanel::makeFiles(const std::string& setName) const
+std::unique_ptr<LeafCat> LoadDrillTextPanel::makeFileList(const std::string& setName) const
 {
     return std::make_unique<DrillFilesList>(setName);
 }

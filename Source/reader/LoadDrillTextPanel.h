@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -10,57 +11,89 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
-// What the two load panels share: a pop-up of content sets, a table of the
-// chosen set's files and OK/Cancel. The caller names two preference keys, one
-// for the set and one for the file; the panel preselects what they hold and
-// writes the new choice back on OK only. The caller sends
-// initializeWithSetPrefAndTextPref, runs the panel (exec) and reads result,
-// then the file and set accessors.
-class LoadSetFilePanel : public QDialog {
+// A modal panel with a pop-up of sets and a table of the chosen set's items.
+// Two preference keys, one for the set and one for the item, preselect the
+// choice, and OK writes the choice back to them; Cancel (or Escape) changes
+// nothing. OK is enabled exactly when the set has items, and a double click
+// acts as OK while it is. The caller initializes, runs it (exec) and reads
+// result.
+class SetListPanel : public QDialog {
     Q_OBJECT
 public:
-    void initializeWithSetPrefAndTextPref(const std::string& setPref, const std::string& textPref);
-    // Lists the files of set i and selects the one the file key names (else
-    // the first); OK is enabled exactly when the set has files.
+    // Lists the items of set i and selects the one the item key names (else
+    // the first).
     void loadByIndex(int index);
     // The pop-up's action.
     void setMenuChosen();
-    void OKButton();
+    virtual void OKButton();
     void CancelButton();
-    // A double click acts as OK while OK is enabled.
     void doubleAction();
     void reject() override;
 
     bool result() const { return m_bResult; }
-    // The selected file's full path; "" when none is selected.
-    QString selectedFilePath() const;
-    // The pop-up's selected set.
     QString selectedSetName() const;
 
     QComboBox* setPopUp() const { return m_setMenu; }
-    QListWidget* fileTable() const { return m_fileList; }
+    QListWidget* itemTable() const { return m_itemList; }
     QPushButton* mOKButton;
 
 protected:
-    LoadSetFilePanel(const QString& title, const QString& setLabel, bool keepSelection, QWidget* parent);
-    virtual std::unique_ptr<LeafCat> makeSets() const = 0;
-    // The file list of a set (Mac Roman name).
-    virtual std::unique_ptr<LeafCat> makeFiles(const std::string& setName) const = 0;
+    // keepSelection: the table never loses its selection once it has one.
+    SetListPanel(const QString& title, const QString& setLabel, bool keepSelection, QWidget* parent);
+
+    // Rebuilds the catalog of sets; their names in order.
+    virtual QStringList makeSets() = 0;
+    virtual int indexOfSet(const QString& name) const = 0;
+    // Rebuilds the items of set i (none for -1); their names in order.
+    virtual QStringList makeItems(int setIndex) = 0;
+    virtual int indexOfItem(const QString& name) const = 0;
+
+    static QStringList namesOf(const LeafCat& catalog);
+    // Keeps the keys, rebuilds the sets and preselects.
+    void initializeWithKeys(const std::string& setPref, const std::string& itemPref);
+    // -1 when no item is selected.
+    int selectedRow() const;
+    // The two preferences := the pop-up's set and the item of that row.
+    void storeChoice(int row);
+    // Ends the run as OK.
+    void finishOK();
 
     QComboBox* m_setMenu;
-    QListWidget* m_fileList;
+    QListWidget* m_itemList;
 
 private:
-    // -1 when no file is selected.
-    int selectedRow() const;
-
-    std::unique_ptr<LeafCat> m_sets;
-    std::unique_ptr<LeafCat> m_files;
     bool m_bResult = false;
     bool m_keepSelection;
     int m_lastRow = -1;
     std::string m_pPrefForSet;
     std::string m_pPrefForText;
+};
+
+// The load panels: the items are the files of a content set (folder catalogs).
+class LoadSetFilePanel : public SetListPanel {
+    Q_OBJECT
+public:
+    void initializeWithSetPrefAndTextPref(const std::string& setPref, const std::string& textPref)
+    {
+        initializeWithKeys(setPref, textPref);
+    }
+    // The selected file's full path; "" when none is selected.
+    QString selectedFilePath() const;
+
+protected:
+    using SetListPanel::SetListPanel;
+    virtual std::unique_ptr<LeafCat> makeSetCatalog() const = 0;
+    // The files of a set (Mac Roman name).
+    virtual std::unique_ptr<LeafCat> makeFileList(const std::string& setName) const = 0;
+
+    QStringList makeSets() override;
+    int indexOfSet(const QString& name) const override;
+    QStringList makeItems(int setIndex) override;
+    int indexOfItem(const QString& name) const override;
+
+private:
+    std::unique_ptr<LeafCat> m_sets;
+    std::unique_ptr<LeafCat> m_files;
 };
 
 // Chooses a drill text of a drill-text set. The table never loses its selection.
@@ -78,6 +111,6 @@ public:
     QListWidget* mDrillTextList;
 
 protected:
-    std::unique_ptr<LeafCat> makeSets() const override;
-    std::unique_ptr<LeafCat> makeFiles(const std::string& setName) const override;
+    std::unique_ptr<LeafCat> makeSetCatalog() const override;
+    std::unique_ptr<LeafCat> makeFileList(const std::string& setName) const override;
 };
