@@ -323,8 +323,9 @@ void LoginPanel::UserNameMenu()
 
 void LoginPanel::UserNameEdit()
 {
-    // An alert shown from here takes the focus away again; that is no new edit.
-    if (m_checkingName)
+    // An alert shown from here takes the focus away again, and so does the
+    // panel closing: neither is a new edit.
+    if (m_checkingName || !isVisible())
         return;
     m_checkingName = true;
     m_flow.nameEdited(mUserNameText->text());
