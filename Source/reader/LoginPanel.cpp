@@ -293,7 +293,7 @@ LoginPanel::LoginPanel(QWidget* parent) : QDialog(parent)
 void LoginPanel::initialize()
 {
     m_flow.prepare();
-    mVersionText->setText(QStringLiteral("Version %1 for the Macintosh").arg(ObjUtils::version()));
+    mVersionText->setText(QStringLiteral("Version %1 for Linux").arg(ObjUtils::version()));
     mUserNameText->setText(m_flow.prefilledName);
     mPasswordText->clear();
     mPasswordAgainEdit->clear();
