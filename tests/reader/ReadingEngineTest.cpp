@@ -953,6 +953,25 @@ TEST(ReadingEngineNavigation, BackThenForwardInEveryMode)
     }
 }
 
+TEST(ReadingEngineNavigation, BackStepsEndAtBlanksBeforeTheFirstWord)
+{
+    // Cleaning keeps blanks before the first word. Walking back over them
+    // must end at the first block, not read the first word again and again
+    // (the sentence and phrase walks never ended).
+    const std::string text = "  " + longText(80, 5);
+    for (const ModeOpt& m : kOffered) {
+        SCOPED_TRACE(label(m, 1));
+        const auto blocks = forwardBlocks(*wideEngine(wideOptions(m.mode, m.opt, 1), text), text);
+        ASSERT_GE(blocks.size(), 2u);
+        auto engine = wideEngine(wideOptions(m.mode, m.opt, 1), text);
+        step(*engine, true);
+        step(*engine, false);
+        ASSERT_TRUE(stepBack(*engine));
+        EXPECT_EQ(shown(*engine, text).firstWord, blocks[0].firstWord);
+        EXPECT_LT(engine->getStart(), blocks[1].firstWord);
+    }
+}
+
 TEST(ReadingEngineNavigation, PhraseStepsCountSentenceEndsAsTheyAreCountedForward)
 {
     // No commas: every phrase ends at a sentence. One step back is one phrase.
