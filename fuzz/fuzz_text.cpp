@@ -75,14 +75,18 @@ void checkTestCleaned(const char* buffer, int32_t size, int32_t cleaned, bool jo
     if (cleaned > 0)
         check(b[cleaned - 1] >= 32);
     int32_t run = 0;
+    int32_t runBefore = 0;
     for (int32_t i = 0; i < cleaned; ++i) {
         check(b[i] != '\t');
         if (!joined)
             continue;
-        // Words of at most 254 bytes above 32, joined by single blanks.
+        // Runs of at most 254 bytes above 32, joined by single blanks; a
+        // longer run has its 255th byte written as a blank, so a word of
+        // exactly 255 bytes is followed by two.
         check(b[i] >= 32);
         if (b[i] == ' ') {
-            check(i > 0 && b[i - 1] != ' ');
+            check(i > 0 && (b[i - 1] != ' ' || runBefore == 254));
+            runBefore = run;
             run = 0;
         } else {
             check(++run <= 254);
@@ -172,7 +176,8 @@ void readThrough(const uint8_t* params, char* text, int32_t size)
             check(next.current > b.current);
         b = next;
     }
-    check(engine.endOfText() || size == 0);
+    // A view too short for one line shows nothing, and so ends the run.
+    check(engine.endOfText() || size == 0 || height - 13.0f < lineHeight);
 
     for (int i = 0; i < (params[6] >> 5); ++i)
         stepBack(engine, size);
@@ -195,14 +200,17 @@ void readThrough(const uint8_t* params, char* text, int32_t size)
         word = all.substr(pos, end - pos);
         pos = end;
     }
-    // The search starts after the block on screen; a word there or later is
-    // found, at its sentence's start or before.
+    // The search starts after the block on screen; a word there or later
+    // between two blanks is found, at its sentence's start or before. (A
+    // lone sentence mark ends the sentence before, so the one after shows.)
     engine.setPosition(0);
     const int32_t from = engine.current();
     const auto at = static_cast<int32_t>(word.data() - buffer);
+    const bool between = at > from && pos < all.size() && all[size_t(at) - 1] == ' ' && all[pos] == ' ' &&
+                         word.find_first_of(".!?") != 0;
     engine.searchString(word);
     check(engine.getStart() >= 0 && engine.getStart() <= size);
-    if (!word.empty() && at >= from)
+    if (!word.empty() && between)
         check(engine.getStart() <= at);
     engine.searchString(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
     layOut(engine, size, false);

@@ -558,21 +558,25 @@ TEST(ReadingEngineEdges, EmptyAndBlankTextsShowNothing)
 TEST(ReadingEngineEdges, NoBlockIsEmptyBeforeTheEndOfTheText)
 {
     // Views shorter than a line, option counts of 0 from a stored option set,
-    // and formatted pages of blank lines must never end a run early.
-    const std::string text = "aa bb\r\r\r\r\r\rcc. dd, ee\r\r\r\rff gg hh. ii";
+    // and formatted pages of blank lines (some holding blanks or tabs) must
+    // never end a run early.
+    const std::string texts[] = {"aa bb\r\r\r\r\r\rcc. dd, ee\r\r\r\rff gg hh. ii",
+                                 "aa bb\r\r\r\t\r \rcc. dd, ee\r \r\r\t \tff gg hh. ii"};
     struct View {
         const char* name;
         float height;
         int n;
     };
-    for (const View v : {View{"half a line", 23, 2}, View{"two rows", 53, 2}, View{"N of 0", 73, 0}}) {
-        for (const ModeOpt& m : kOffered) {
-            SCOPED_TRACE(std::string(v.name) + ", " + label(m, v.n));
-            auto engine = engineFor(optionsFor(m.mode, m.opt, v.n), 205, v.height);
-            load(*engine, text);
-            const auto blocks = allBlocks(*engine);
-            EXPECT_TRUE(engine->endOfText());
-            EXPECT_EQ(shownWords(blocks), wordsOf(text));
+    for (const std::string& text : texts) {
+        for (const View v : {View{"half a line", 23, 2}, View{"two rows", 53, 2}, View{"N of 0", 73, 0}}) {
+            for (const ModeOpt& m : kOffered) {
+                SCOPED_TRACE(std::string(v.name) + ", " + label(m, v.n) + ", text of " + std::to_string(text.size()));
+                auto engine = engineFor(optionsFor(m.mode, m.opt, v.n), 205, v.height);
+                load(*engine, text);
+                const auto blocks = allBlocks(*engine);
+                EXPECT_TRUE(engine->endOfText());
+                EXPECT_EQ(shownWords(blocks), wordsOf(text));
+            }
         }
     }
 }
