@@ -1,0 +1,11 @@
+#include "MainViewExpert.h"
+
+#include "NotificationCenter.h"
+
+MainViewExpert::MainViewExpert(QWidget* parent) : MainView(parent)
+{
+    platform::NotificationCenter::instance().addObserver(
+        "OptionsUpdateNotification", [this](const platform::NoteObject&) { optionsUpdate(); }, this);
+}
+
+MainViewExpert::~MainViewExpert() { platform::NotificationCenter::instance().removeObserversOf(this); }
