@@ -187,14 +187,17 @@ public:
     TextData* textData() { return m_textdata.get(); }
 
 private:
-    struct Item;
-    struct LayoutState;
+    static bool isHighlightOpt(int32_t opt) { return opt >= kHighlightWords && opt <= kHighlightLines; }
+    // The last character is a sentence mark (a punctuation mark).
+    static bool hasSentence(std::string_view word);
+    static bool hasPunctuation(std::string_view word);
 
     // Options 0-6 and 7-9.
     int32_t displayTextOrigBurstDelayCountNumCharsResetLine(BurstCounts& counts, int32_t& delay, int32_t& numChars,
                                                             bool reset);
     int32_t displayTextHighBurstDelayCountNumCharsResetLine(BurstCounts& counts, int32_t& delay, int32_t& numChars,
                                                             bool reset);
+    int32_t refreshDisplayNumChars(int32_t& numChars);
     int32_t calculateWordsForSpace();
     int32_t blockDelay();
     bool anyDelaySwitch();
@@ -207,7 +210,8 @@ private:
     bool getNextWordFormatedNumOfSentFoundCR(std::string& word, int32_t& numOfSent, bool& foundCR);
     bool getNextWordUnformatedNumOfSentFoundCR(std::string& word, int32_t& numOfSent, bool& foundCR);
     void goBackFullWord();
-    void buildBackground();
+    void putBackBreak();
+    void buildBackground(int32_t from);
 
     // Backward walks.
     void calculateWordsForSingleLine();
@@ -218,11 +222,16 @@ private:
     void calculateWordsForPhrasesNL();
     void calculateWordsForPhrasesPunct();
     void calculateWordsForHighlight(int32_t target);
+    int32_t highlightBlockIndex(int32_t target);
+    void replayHighlightBlocks(int32_t index);
     void gobackLines(int32_t lines);
-    void countBack(const std::function<bool(std::string_view word, int32_t sentences, bool endsWithCR)>& counts);
+    void walkBackByWidth(float limit, int32_t maxWords, bool halfWidthRule);
+    void countBack(bool (*counts)(std::string_view word, bool endsWithCR));
+    bool readWordBack(std::string_view& word, int32_t& sentences, bool& endsWithCR);
     int32_t widestFormattedLine();
 
-    bool readWord(std::string_view& word, int32_t& sentences, bool& endsWithCR);
+    bool readWord(std::string_view& word, int32_t& sentences, bool& endsWithCR, char& separator,
+                  bool ignoreSeparators);
     void storeLine(int32_t index, std::string_view text);
     void needsDisplay();
     TextData& text();
@@ -246,6 +255,7 @@ private:
     int32_t m_fixation = 1;
     int32_t m_lastCount = 0;
     int32_t m_nLastFullPosition = 0;
+    int32_t m_nLastBreakPosition = 0; // the carriage return the formatted reader last met
     int32_t m_totalWordCount = 0;
     bool m_bBackGroundSet = false;
     int32_t m_nBackgroundLines = 0;

@@ -1,0 +1,313 @@
+#include <algorithm>
+
+#include "MacRoman.h"
+#include "ReadingEngine.h"
+
+// Finding the block before the one on screen, positioning for a repeat, the
+// sentence search and the margin a formatted page needs.
+
+namespace {
+constexpr int32_t kMaxSearchBytes = 255;
+constexpr size_t kMaxMeasuredLineBytes = 255;
+} // namespace
+
+bool ReadingEngine::backBlock(bool& highlighted)
+{
+    highlighted = false;
+    if (!m_textdata)
+        return false;
+    getOptions();
+    TextData& t = *m_textdata;
+    if (!t.needToGoBack(m_lastCount))
+        return false;
+    const int32_t mode = m_options.displayMode.mode;
+    const int32_t opt = m_options.displayMode.modeOpt;
+    // Options 7-9 lay out with the highlight layout in any mode, so only its
+    // replay finds their blocks; likewise option 6 is always a page.
+    if (isHighlightOpt(opt)) {
+        highlighted = true;
+        calculateWordsForHighlight(-1);
+        return true;
+    }
+    (void)mode;
+    switch (opt) {
+    case kWholePage:
+        calculateWordsForFullPage();
+        break;
+    case kWordsOnLine:
+        calculateWordsForSingleLine();
+        break;
+    case kFixations:
+        calculateWordsForFixation();
+        break;
+    case kWholeLines:
+        calculateWordsForWholeLines();
+        break;
+    case kSentences:
+        calculateWordsForSentences();
+        break;
+    case kPhrasesNewline:
+        calculateWordsForPhrasesNL();
+        break;
+    case kPhrasesPunctuation:
+        calculateWordsForPhrasesPunct();
+        break;
+    default:
+        // An option no layout knows: back over the block on screen.
+        t.backWordsKeepSpace(m_lastCount, false);
+        break;
+    }
+    calculateXY(true);
+    return true;
+}
+
+bool ReadingEngine::backToPosReset(int32_t offset, bool& highlighted)
+{
+    highlighted = false;
+    if (!m_textdata)
+        return false;
+    getOptions();
+    const int32_t opt = m_options.displayMode.modeOpt;
+    if (opt == kFixations) {
+        calculateWordsForFixation();
+        calculateXY(true);
+    } else if (isHighlightOpt(opt)) {
+        calculateWordsForHighlight(offset);
+        highlighted = true;
+    } else {
+        m_textdata->setPosition(offset);
+        calculateXY(true);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- backward walks
+
+bool ReadingEngine::readWordBack(std::string_view& word, int32_t& sentences, bool& endsWithCR)
+{
+    // The word before the read position: step back to its start and read it;
+    // the position is then just after it.
+    TextData& t = text();
+    t.backWordsKeepSpace(1, false);
+    char separator = 0;
+    return readWord(word, sentences, endsWithCR, separator, true);
+}
+
+void ReadingEngine::walkBackByWidth(float limit, int32_t maxWords, bool halfWidthRule)
+{
+    TextData& t = text();
+    const float spaceWidth = stringWidth(" ");
+    t.backWordsKeepSpace(m_lastCount, false);
+    if (t.startOfText())
+        return;
+    std::string_view word;
+    int32_t sent = 0;
+    bool cr = false;
+    // The word before the block is always taken.
+    readWordBack(word, sent, cr);
+    float running = stringWidth(word) + spaceWidth;
+    t.backWordsKeepSpace(1, false);
+    for (int32_t taken = 1; maxWords <= 0 || taken < maxWords; ++taken) {
+        if (t.startOfText())
+            return;
+        const int32_t before = t.current();
+        if (!readWordBack(word, sent, cr)) {
+            t.setCurrent(before);
+            return;
+        }
+        const float w = stringWidth(word);
+        const float whole = static_cast<float>(static_cast<int32_t>(running));
+        const bool stop = halfWidthRule ? (whole + w - limit > w * 0.5f) : (whole + w + spaceWidth > limit);
+        if (stop)
+            return; // the block starts after this word
+        t.backWordsKeepSpace(1, false);
+        running += w + spaceWidth;
+    }
+}
+
+void ReadingEngine::calculateWordsForSingleLine() { walkBackByWidth(getViewWidth(), clampedN(), false); }
+
+void ReadingEngine::calculateWordsForFixation()
+{
+    m_fixation = 1;
+    walkBackByWidth(getViewWidth() / static_cast<float>(clampedN()), 0, true);
+}
+
+void ReadingEngine::gobackLines(int32_t lines)
+{
+    TextData& t = text();
+    const float spaceWidth = stringWidth(" ");
+    const float viewWidth = getViewWidth();
+    std::string_view word;
+    int32_t sent = 0;
+    bool cr = false;
+    for (int32_t l = 0; l < lines && !t.startOfText(); ++l) {
+        float running = 0;
+        bool first = true;
+        while (!t.startOfText()) {
+            if (!readWordBack(word, sent, cr))
+                break;
+            const float w = stringWidth(word);
+            if (!first && static_cast<float>(static_cast<int32_t>(running)) + w + spaceWidth > viewWidth)
+                break; // this word ends the line before; the position is after it
+            first = false;
+            t.backWordsKeepSpace(1, false);
+            running += w + spaceWidth;
+        }
+    }
+}
+
+void ReadingEngine::calculateWordsForWholeLines()
+{
+    text().backWordsKeepSpace(m_lastCount, false);
+    const int32_t page = static_cast<int32_t>(getViewHeight() / lineHeight());
+    gobackLines(std::min(clampedN(), page));
+}
+
+void ReadingEngine::calculateWordsForFullPage()
+{
+    text().backWordsKeepSpace(m_lastCount, false);
+    gobackLines(static_cast<int32_t>(getViewHeight() / lineHeight()));
+}
+
+void ReadingEngine::countBack(bool (*counts)(std::string_view word, bool endsWithCR))
+{
+    TextData& t = text();
+    t.backWordsKeepSpace(m_lastCount, false);
+    const int32_t n = clampedN();
+    int32_t count = 0;
+    std::string_view word;
+    int32_t sent = 0;
+    bool cr = false;
+    while (!t.startOfText()) {
+        if (!readWordBack(word, sent, cr))
+            break;
+        if (counts(word, cr) && ++count > n)
+            return; // the block starts after this word
+        t.backWordsKeepSpace(1, false);
+    }
+}
+
+void ReadingEngine::calculateWordsForSentences()
+{
+    countBack([](std::string_view word, bool) { return hasSentence(word); });
+}
+
+void ReadingEngine::calculateWordsForPhrasesNL()
+{
+    countBack([](std::string_view, bool endsWithCR) { return endsWithCR; });
+}
+
+void ReadingEngine::calculateWordsForPhrasesPunct()
+{
+    countBack([](std::string_view word, bool) { return hasPunctuation(word); });
+}
+
+void ReadingEngine::calculateWordsForHighlight(int32_t target)
+{
+    TextData& t = text();
+    if (target == -1) {
+        t.backWordsKeepSpace(m_lastCount, false);
+        target = t.current();
+        target = std::max(target, 0);
+        const int32_t index = highlightBlockIndex(target);
+        replayHighlightBlocks(std::max(index - 1, 0));
+    } else {
+        replayHighlightBlocks(highlightBlockIndex(target));
+    }
+}
+
+int32_t ReadingEngine::highlightBlockIndex(int32_t target)
+{
+    // Lays the blocks out from the start of the text as a reader met them
+    // and stops at the first one that reaches the target.
+    reset();
+    text().setPosition(0);
+    int32_t letters = 0;
+    if (refreshDisplayNumChars(letters) == 0)
+        return 0;
+    int32_t index = 0;
+    BurstCounts counts;
+    int32_t delay = 0;
+    // A block of marks alone has no letters; its end must still pass the target.
+    while (text().current() - letters < target || text().current() <= target) {
+        if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
+            break; // end of text
+        ++index;
+    }
+    return index;
+}
+
+void ReadingEngine::replayHighlightBlocks(int32_t index)
+{
+    reset();
+    text().setPosition(0);
+    int32_t letters = 0;
+    refreshDisplayNumChars(letters);
+    BurstCounts counts;
+    int32_t delay = 0;
+    for (int32_t i = 0; i < index; ++i)
+        if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
+            break;
+}
+
+// ---------------------------------------------------------------- search and margins
+
+void ReadingEngine::searchString(const QString& text)
+{
+    std::string bytes;
+    // A character with no Mac Roman form cannot be in the text.
+    if (!platform::MacRoman::fromQStringStrict(text, bytes))
+        return;
+    searchString(std::string_view(bytes));
+}
+
+void ReadingEngine::searchString(std::string_view macRoman)
+{
+    if (!m_textdata)
+        return;
+    std::string pattern(macRoman.substr(0, kMaxSearchBytes));
+    if (!m_textdata->searchForSentence(pattern.c_str()))
+        return;
+    m_textdata->setPosition(m_textdata->current());
+    refreshDisplay();
+}
+
+int32_t ReadingEngine::widestFormattedLine()
+{
+    TextData& t = text();
+    const int32_t saved = t.current();
+    t.setCurrent(0);
+    int32_t widest = 0;
+    int32_t length = 0;
+    while (const char* lineStart = t.getNextFormattedLineAndLength(length)) {
+        const size_t bytes = std::min(static_cast<size_t>(length), kMaxMeasuredLineBytes);
+        widest = std::max(widest, static_cast<int32_t>(stringWidth(std::string_view(lineStart, bytes))));
+    }
+    t.setCurrent(saved);
+    return widest;
+}
+
+int32_t ReadingEngine::longestLine()
+{
+    if (!m_textdata)
+        return 0;
+    getOptions();
+    return widestFormattedLine() + 15;
+}
+
+int32_t ReadingEngine::checkForMargin(int32_t width)
+{
+    getOptions();
+    m_nPreviousLines = 0;
+    m_fixation = 1;
+    if (m_options.displayMode.mode != kFormattedPage) {
+        calculateXY(true);
+        return std::min(width, 0);
+    }
+    if (!m_textdata)
+        return 0;
+    const int32_t widest = widestFormattedLine();
+    calculateXY(true);
+    return std::min(width, widest < 25 ? 35 : widest + 10);
+}

@@ -1,0 +1,70 @@
+#include "TextMeasure.h"
+
+#include "MacRoman.h"
+#include "ObjUtils.h"
+
+namespace {
+// Enough for the words of a long text in one font; past it the table starts over.
+constexpr size_t kMaxRememberedWidths = 1u << 16;
+// Strings this long are rarely measured twice (whole formatted lines).
+constexpr size_t kMaxRememberedLength = 64;
+} // namespace
+
+FontTextMeasure::FontTextMeasure() : m_metrics(m_font)
+{
+    FontAttribRec font;
+    std::snprintf(font.fontName, sizeof font.fontName, "%s", optiondefaults::kFontName);
+    font.size = optiondefaults::kSize;
+    setFontAttribute(font);
+}
+
+void FontTextMeasure::setFontAttribute(const FontAttribRec& font)
+{
+    // The name is NUL-terminated within the record's 256 bytes.
+    char name[FontAttribRec::kFontNameSize];
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof name - 1), font.fontName);
+    setFont(ObjUtils::fontWithNameSize(name, font.size));
+}
+
+void FontTextMeasure::setFont(const QFont& font)
+{
+    m_font = font;
+    // Unhinted outlines give widths that do not depend on the screen.
+    m_font.setHintingPreference(QFont::PreferNoHinting);
+    m_font.setStyleStrategy(QFont::PreferOutline);
+    m_metrics = QFontMetricsF(m_font);
+    m_lineHeight = static_cast<float>(m_metrics.lineSpacing());
+    if (!(m_lineHeight > 0))
+        m_lineHeight = static_cast<float>(m_metrics.height());
+    m_widths.clear();
+}
+
+float FontTextMeasure::stringWidth(std::string_view macRoman) const
+{
+    if (macRoman.empty())
+        return 0;
+    const bool remember = macRoman.size() <= kMaxRememberedLength;
+    if (remember) {
+        // The lookup key is built once per call; words are short.
+        const auto it = m_widths.find(std::string(macRoman));
+        if (it != m_widths.end())
+            return it->second;
+    }
+    const float width = static_cast<float>(m_metrics.horizontalAdvance(platform::MacRoman::toQString(macRoman)));
+    if (remember) {
+        if (m_widths.size() >= kMaxRememberedWidths)
+            m_widths.clear();
+        m_widths.emplace(std::string(macRoman), width);
+    }
+    return width;
+}
+
+float FontTextMeasure::lineHeight() const { return m_lineHeight; }
+
+float FixedTextMeasure::stringWidth(std::string_view macRoman) const
+{
+    float width = 0;
+    for (const char c : macRoman)
+        width += (c == ' ') ? m_spaceWidth : m_charWidth;
+    return width;
+}
