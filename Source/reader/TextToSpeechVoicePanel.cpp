@@ -1,0 +1,97 @@
+#include "TextToSpeechVoicePanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CurrentPrefs.h"
+#include "StringTables.h"
+#include "TTS.h"
+
+using platform::StringTables;
+
+TextToSpeechVoicePanel::TextToSpeechVoicePanel(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(StringTables::text("Display", "SpeechVoiceTitle"));
+    setModal(true);
+
+    mSetNameMenu = new QComboBox(this);
+    auto* reset = new QPushButton(StringTables::text("Display", "SpeechVoiceReset"), this);
+    auto* cancel = new QPushButton(StringTables::text("Error", "Cancel"), this);
+    auto* ok = new QPushButton(StringTables::text("Error", "OK"), this);
+    ok->setDefault(true);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(StringTables::text("Display", "SpeechVoiceLabel"), this));
+    row->addWidget(mSetNameMenu, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(reset);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+
+    connect(reset, &QPushButton::clicked, this, &TextToSpeechVoicePanel::ResetButton);
+    connect(ok, &QPushButton::clicked, this, &TextToSpeechVoicePanel::OKButton);
+    connect(cancel, &QPushButton::clicked, this, &TextToSpeechVoicePanel::CancelButton);
+}
+
+void TextToSpeechVoicePanel::initialize()
+{
+    m_canceled = true;
+    mSetNameMenu->clear();
+    TTS& tts = TTS::instance();
+    TTS::Voice voice;
+    for (int i = 1; i <= tts.countVoices(); ++i) {
+        if (tts.getIndVoice(i, &voice))
+            mSetNameMenu->addItem(QString::fromStdString(voice.name));
+    }
+    if (mSetNameMenu->count() > 0)
+        mSetNameMenu->setCurrentIndex(0);
+    const CurrentPrefs& prefs = CurrentPrefs::instance();
+    setVoiceCreatorAndID(static_cast<int>(prefs.intValue("VoiceCreator")), static_cast<int>(prefs.intValue("VoiceID")));
+}
+
+void TextToSpeechVoicePanel::ResetButton()
+{
+    int creator = 0;
+    int voiceID = 0;
+    CurrentPrefs::getDefaultVoiceCreatorAndID(&creator, &voiceID);
+    setVoiceCreatorAndID(creator, voiceID);
+}
+
+void TextToSpeechVoicePanel::setVoiceCreatorAndID(int creator, int voiceID)
+{
+    TTS& tts = TTS::instance();
+    TTS::Voice voice;
+    for (int i = 1; i <= tts.countVoices() && i <= mSetNameMenu->count(); ++i) {
+        if (tts.getIndVoice(i, &voice) && voice.creator == creator && voice.voiceID == voiceID) {
+            mSetNameMenu->setCurrentIndex(i - 1);
+            return;
+        }
+    }
+}
+
+void TextToSpeechVoicePanel::OKButton()
+{
+    TTS::Voice voice;
+    // With no voice listed there is nothing to apply or store.
+    if (mSetNameMenu->currentIndex() >= 0 && TTS::instance().getIndVoice(mSetNameMenu->currentIndex() + 1, &voice)) {
+        TTS::instance().setVoiceCreatorAndID(voice.creator, voice.voiceID);
+        CurrentPrefs& prefs = CurrentPrefs::instance();
+        prefs.setIntValueForKey(voice.creator, "VoiceCreator");
+        prefs.setIntValueForKey(voice.voiceID, "VoiceID");
+    }
+    m_canceled = false;
+    accept();
+}
+
+void TextToSpeechVoicePanel::CancelButton()
+{
+    m_canceled = true;
+    reject();
+}
