@@ -190,7 +190,13 @@ void PacingLoop::myTimer()
                 m_WideCurrentStart = m_WideTotalStart = now;
                 showBlock();
             } else if (displayWord()) {
-                showBlock();
+                // A voice that ended short of the block's end (it failed, or
+                // had nothing to say) ends the run here rather than letting
+                // the rest of the text race past.
+                if (speechPaces() && !voiceReachedBlockEnd())
+                    controlTimingPlayingBursting(false, false);
+                else
+                    showBlock();
             }
         }
     }
@@ -265,8 +271,7 @@ bool PacingLoop::displayWord()
     if (m_bManualMode)
         return true;
     if (speechPaces()) {
-        const int64_t spoken = int64_t(m_speech->getBufferPos()) + m_nBufOffset;
-        if (spoken >= m_engine.current()) {
+        if (voiceReachedBlockEnd()) {
             m_totalWords += m_curWords;
             return true;
         }
@@ -282,15 +287,18 @@ bool PacingLoop::displayWord()
     return true;
 }
 
+bool PacingLoop::voiceReachedBlockEnd()
+{
+    return int64_t(m_speech->getBufferPos()) + m_nBufOffset >= m_engine.current();
+}
+
 int64_t PacingLoop::dueMomentUs()
 {
     const int64_t now = clock().microseconds();
     if (m_bManualMode)
         return now;
-    if (speechPaces()) {
-        const int64_t spoken = int64_t(m_speech->getBufferPos()) + m_nBufOffset;
-        return spoken >= m_engine.current() || m_speech->getSpeechDone() ? now : kNever;
-    }
+    if (speechPaces())
+        return voiceReachedBlockEnd() || m_speech->getSpeechDone() ? now : kNever;
     return blockDueUs();
 }
 

@@ -155,6 +155,8 @@ public:
 private:
     platform::Clock& clock() const;
     bool speechPaces() const;
+    // The word heard lies at or past the end of the block on screen.
+    bool voiceReachedBlockEnd();
     bool running() const { return m_playing || m_burstRunning; }
     void startRun(bool playing, bool bursting);
     void stopRun();

@@ -576,10 +576,32 @@ TEST_F(PacingLoopTest, SpeechPacesTheRun)
     timer.advanceMs(1);
     // w3 was passed by the voice; w2 (on screen at the start) and w4 (when
     // speech ended) are not counted: 1 word in 5.004 s.
+    EXPECT_EQ(onScreen(), "w4 ");
+    EXPECT_FALSE(loop.playing());
     EXPECT_FALSE(loop.timerRunning());
     EXPECT_EQ(loop.totalWords(), 1);
     EXPECT_EQ(posted("SetWordsPerMinuteNotification").back(), 60000 / 6004);
     EXPECT_EQ(speech.stops, 1);
+}
+
+// A voice that ends early (it could not speak) ends the run where it is:
+// the rest of the text does not race past.
+TEST_F(PacingLoopTest, SpeechEndingEarlyEndsTheRun)
+{
+    loop.setSpeech(&speech);
+    CurrentPrefs::instance().setBOOLValueForKey(true, "SpeakingOn");
+    loadText("w1 w2 w3 w4 w5 w6");
+    loop.receiveStartPlaying();
+    speech.hear(3);
+    timer.advanceMs(1);
+    EXPECT_EQ(onScreen(), "w2 ");
+    speech.finish();
+    timer.advanceMs(1000);
+    EXPECT_EQ(onScreen(), "w2 ");
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(loop.playing());
+    EXPECT_FALSE(loop.timerRunning());
+    EXPECT_EQ(posted("ForcedStopPlayNotification"), (std::vector<int64_t>{0}));
 }
 
 // A new text during a spoken run: the voice is stopped while the text it
