@@ -147,6 +147,8 @@ public:
     int32_t wordCount() const { return m_nWordCount; }
     bool broadcast() const { return m_bBroadcast; }
     bool timerRunning() const { return m_timerActive; }
+    // When the timed part of the last run began (its first block was shown).
+    int64_t runStartUs() const { return m_WideTotalStart; }
     // The moment the block on screen is due in a timed run.
     int64_t blockDueUs();
     // The milliseconds a block of these counts stands at these options (no delay).
