@@ -206,22 +206,25 @@ char* LeafWindow::bufferAndSize(int32_t& size) { return mMainView->engine().buff
 
 // ---------------------------------------------------------------- commands
 
+bool LeafWindow::textFileLoaded()
+{
+    if (m_curFileName.isEmpty())
+        errorMessage("TextNotLoaded");
+    return !m_curFileName.isEmpty();
+}
+
 void LeafWindow::setBookMark()
 {
-    if (m_curFileName.isEmpty()) {
-        errorMessage("TextNotLoaded");
+    if (!textFileLoaded())
         return;
-    }
     mBookMarkNamePanel->initializeWithFilePathAndPosition(m_curFileName, mMainView->engine().position());
     mBookMarkNamePanel->exec();
 }
 
 void LeafWindow::gotoBookMark()
 {
-    if (m_curFileName.isEmpty()) {
-        errorMessage("TextNotLoaded");
+    if (!textFileLoaded())
         return;
-    }
     BookMarks store;
     store.initPathList();
     store.initFileListFromPath(m_curFileName);

@@ -69,6 +69,8 @@ public:
 
 private:
     void registerObservers();
+    // Says "TextNotLoaded" when no text file is loaded.
+    bool textFileLoaded();
     void applyBookMarkPosition(int position);
     // The part of the reading view the laid-out block covers.
     QRect blockBounds();
