@@ -215,25 +215,35 @@ TEST_F(PacingLoopTest, FixedPaceChargesTheAverageOfTheFirstBlocks)
 }
 
 // A block served a little late does not push back the blocks after it; one
-// served very late (a modal panel was up) starts the schedule afresh.
+// served later than half its own time (or 50 ms) starts the schedule afresh.
 TEST_F(PacingLoopTest, LateWakeUpsDoNotAddUp)
 {
-    options.speed = 300; // 200 ms a word
-    apply();
-    loadText("w0 w1 w2 w3 w4 w5 w6 w7 w8");
-    loop.receiveStartPlaying();
-    timer.fireNext(); // w1 at once
-    const int64_t start = clock.now_us;
-    EXPECT_EQ(timer.dueUs(), start + 200 * kMs);
-    clock.now_us = start + 203 * kMs; // 3 ms late
-    timer.fireNext();
-    EXPECT_EQ(onScreen(), "w2 ");
-    EXPECT_EQ(timer.dueUs(), start + 400 * kMs);
-    timer.fireNext();
-    clock.now_us = start + 650 * kMs; // 50 ms late
-    timer.fireNext();
-    EXPECT_EQ(onScreen(), "w4 ");
-    EXPECT_EQ(timer.dueUs(), start + 850 * kMs);
+    struct Case {
+        int32_t speed;
+        int64_t blockMs;
+        int64_t keptLateMs; // the schedule holds
+        int64_t resyncLateMs;
+    };
+    for (const Case& c : {Case{300, 200, 50, 51}, Case{3000, 20, 10, 11}}) {
+        SCOPED_TRACE(c.speed);
+        options.speed = c.speed;
+        apply();
+        loadText("w0 w1 w2 w3 w4 w5 w6 w7 w8");
+        loop.receiveStartPlaying();
+        timer.fireNext(); // w1 at once
+        const int64_t start = clock.now_us;
+        EXPECT_EQ(timer.dueUs(), start + c.blockMs * kMs);
+        clock.now_us = timer.dueUs() + c.keptLateMs * kMs;
+        timer.fireNext();
+        EXPECT_EQ(onScreen(), "w2 ");
+        EXPECT_EQ(timer.dueUs(), start + 2 * c.blockMs * kMs);
+        clock.now_us = timer.dueUs() + c.resyncLateMs * kMs;
+        timer.fireNext();
+        EXPECT_EQ(onScreen(), "w3 ");
+        EXPECT_EQ(timer.dueUs(), clock.now_us + c.blockMs * kMs);
+        loop.receiveStopPlaying();
+        runToEnd();
+    }
 }
 
 // While a modal panel is up the run waits; afterwards the block on screen,
