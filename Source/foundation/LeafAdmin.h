@@ -77,6 +77,28 @@ public:
     // The result operations (logging results, base reading speed) belong
     // here too; they are defined in LeafAdminResults.cpp.
 
+    // ---- Results of the current user (LeafAdminResults.cpp) ----
+    // Names are Mac Roman, cut to the 80 bytes a result holds; the time is now.
+    // NO when there is no current user or the result could not be stored.
+    bool logSelfScorePercentSpeedSetNameStoryName(int32_t percent, int32_t speed, const std::string& setName,
+                                                  const std::string& storyName);
+    bool logForcedScorePercentSpeedSetNameStoryNameOptionSetOption(int32_t percent, int32_t speed,
+                                                                   const std::string& setName,
+                                                                   const std::string& storyName,
+                                                                   const std::string& optionSet,
+                                                                   const std::string& option);
+    // Whether the result counts for the base reading speed by the
+    // administrator's filter. (ScoreRec is ScoresList.h's; "struct" declares it here.)
+    bool isValidScore(const struct ScoreRec& rec);
+    bool testTakenSetName(const std::string& storyName, const std::string& setName);
+    // A counting result of the set whose story name contains the text (case counts).
+    bool isValidFromPartialSetName(const std::string& text, const std::string& setName);
+    bool lastScoreValid();
+    // 0 when there is none.
+    int32_t getCurrentBRS();
+    int32_t getCurrentBRSFromUser(const std::string& name);
+    // ---- end of results ----
+
     // Tests start each case with no current user.
     void resetForTesting();
 

@@ -1,0 +1,282 @@
+#include "ScoresList.h"
+
+#include "AtomicFile.h"
+#include "GlobalOptions.h"
+#include "LeafAdmin.h"
+#include "MacRoman.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+using platform::PlistValue;
+
+namespace {
+
+constexpr const char* kScoresKey = "Scores";
+constexpr const char* kSpeedKey = "SpeedValue";
+constexpr const char* kPercentKey = "PercentComp";
+constexpr const char* kSecondsKey = "Seconds";
+constexpr const char* kNameKey = "Name";
+constexpr const char* kSetNameKey = "SetName";
+constexpr const char* kOptionSetKey = "PreSetOptionSet";
+constexpr const char* kOptionKey = "PreSetOption";
+constexpr const char* kNormalModeKey = "NormalMode";
+constexpr mode_t kFileMode = 0666;
+
+std::string_view fieldText(const char* field) { return {field, strnlen(field, ScoreRec::kNameSize)}; }
+
+// A name of the file as Mac Roman; one that has no Mac Roman form or does not
+// fit the field reads as empty.
+void readName(const PlistValue& dict, const char* key, char (&field)[ScoreRec::kNameSize])
+{
+    std::memset(field, 0, sizeof field);
+    const PlistValue* v = dict.find(key);
+    std::string mac;
+    if (v && platform::MacRoman::fromUtf8Strict(v->toString(), mac) && mac.size() <= ScoreRec::kMaxNameLength &&
+        mac.find('\0') == std::string::npos)
+        std::memcpy(field, mac.data(), mac.size());
+}
+
+ScoreRec decode(const PlistValue& dict)
+{
+    ScoreRec rec;
+    auto number = [&](const char* key) { const PlistValue* v = dict.find(key); return v ? v->toInt() : 0; };
+    rec.speed = static_cast<int32_t>(number(kSpeedKey));
+    rec.percent = static_cast<int32_t>(number(kPercentKey));
+    const PlistValue* seconds = dict.find(kSecondsKey);
+    rec.time = seconds ? seconds->toReal() : 0;
+    readName(dict, kNameKey, rec.storyName);
+    readName(dict, kSetNameKey, rec.setName);
+    readName(dict, kOptionSetKey, rec.optionSet);
+    readName(dict, kOptionKey, rec.option);
+    const PlistValue* mode = dict.find(kNormalModeKey);
+    rec.normalMode = mode && mode->toBool() ? 1 : 0;
+    return rec;
+}
+
+PlistValue encode(const ScoreRec& rec)
+{
+    auto name = [](const char* field) { return PlistValue::string(platform::MacRoman::toUtf8(fieldText(field))); };
+    PlistValue d = PlistValue::dict();
+    d.set(kSpeedKey, PlistValue::integer(rec.speed));
+    d.set(kPercentKey, PlistValue::integer(rec.percent));
+    d.set(kSecondsKey, PlistValue::real(rec.time));
+    d.set(kNameKey, name(rec.storyName));
+    d.set(kSetNameKey, name(rec.setName));
+    d.set(kOptionSetKey, name(rec.optionSet));
+    d.set(kOptionKey, name(rec.option));
+    d.set(kNormalModeKey, PlistValue::boolean(rec.normalMode != 0));
+    return d;
+}
+
+bool sameTest(const ScoreRec& a, const ScoreRec& b)
+{
+    return fieldText(a.storyName) == fieldText(b.storyName) && fieldText(a.setName) == fieldText(b.setName);
+}
+
+} // namespace
+
+void ScoreRec::copyName(char (&field)[kNameSize], std::string_view macRoman)
+{
+    std::memset(field, 0, sizeof field);
+    const size_t n = std::min({macRoman.size(), kMaxNameLength, macRoman.find('\0')});
+    std::memcpy(field, macRoman.data(), n);
+}
+
+// ---------------------------------------------------------------- the list
+
+void ScoresList::initWithUser(const std::string& macRomanUserName)
+{
+    mUsername = macRomanUserName;
+    loadFile();
+}
+
+std::string ScoresList::filePath() const
+{
+    const std::string folder = LeafAdmin::instance().userFolderPath(mUsername);
+    return folder.empty() ? std::string() : folder + kFileName;
+}
+
+bool ScoresList::loadFile()
+{
+    m_pScoresList.clear();
+    m_scores.clear();
+    m_setAsidePath.clear();
+    m_state = FileState::NoFile;
+    const std::string path = filePath();
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+        if (!path.empty() && errno != ENOENT && errno != ENOTDIR)
+            m_state = FileState::Unreadable;
+        return false;
+    }
+    std::string bytes;
+    if (!S_ISREG(st.st_mode) || !platform::AtomicFile::read(path, bytes)) {
+        m_state = FileState::Unreadable;
+        return false;
+    }
+    PlistValue root;
+    if (!platform::Plist::parse(bytes, root) || !root.isDict()) {
+        m_state = FileState::Damaged;
+        return false;
+    }
+    const PlistValue* scores = root.find(kScoresKey);
+    if (scores && !scores->isArray()) {
+        m_state = FileState::Damaged;
+        return false;
+    }
+    if (scores) {
+        for (const PlistValue& entry : scores->elements()) {
+            if (!entry.isDict()) {
+                m_pScoresList.clear();
+                m_scores.clear();
+                m_state = FileState::Damaged;
+                return false;
+            }
+        }
+        m_pScoresList = scores->elements();
+        m_scores.reserve(m_pScoresList.size());
+        for (const PlistValue& entry : m_pScoresList)
+            m_scores.push_back(decode(entry));
+    }
+    m_state = FileState::Read;
+    return true;
+}
+
+bool ScoresList::setDamagedFileAside(const std::string& path)
+{
+    // Never replace an earlier damaged file: each one may hold results.
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat st;
+        if (::lstat(aside.c_str(), &st) == 0)
+            continue;
+        if (std::rename(path.c_str(), aside.c_str()) != 0)
+            return false;
+        m_setAsidePath = aside;
+        m_state = FileState::SetAside;
+        return true;
+    }
+    return false;
+}
+
+bool ScoresList::saveFile()
+{
+    const std::string path = filePath();
+    if (path.empty() || m_state == FileState::Unreadable)
+        return false;
+    if (m_state == FileState::Damaged && !setDamagedFileAside(path))
+        return false;
+    PlistValue list = PlistValue::array();
+    for (const PlistValue& entry : m_pScoresList)
+        list.append(entry);
+    PlistValue root = PlistValue::dict();
+    root.set(kScoresKey, std::move(list));
+    // Written whole through a temporary: a failed write keeps the old file.
+    if (!platform::Plist::writeFile(path, root, kFileMode))
+        return false;
+    if (m_state == FileState::NoFile)
+        m_state = FileState::Read;
+    return true;
+}
+
+bool ScoresList::scoreAtIndex(ScoreRec* out, int index) const
+{
+    if (!out || index < 0 || index >= count())
+        return false;
+    *out = m_scores[static_cast<size_t>(index)];
+    return true;
+}
+
+bool ScoresList::addScore(const ScoreRec& rec)
+{
+    ScoreRec stored = rec;
+    // The fields are NUL-terminated, whatever the caller filled in.
+    stored.storyName[ScoreRec::kMaxNameLength] = '\0';
+    stored.setName[ScoreRec::kMaxNameLength] = '\0';
+    stored.optionSet[ScoreRec::kMaxNameLength] = '\0';
+    stored.option[ScoreRec::kMaxNameLength] = '\0';
+    m_pScoresList.push_back(encode(stored));
+    m_scores.push_back(stored);
+    return saveFile();
+}
+
+bool ScoresList::removeScoreAtIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    m_pScoresList.erase(m_pScoresList.begin() + index);
+    m_scores.erase(m_scores.begin() + index);
+    return saveFile();
+}
+
+bool ScoresList::removeAllScores()
+{
+    // One write of the empty list: the same file as removing one by one.
+    m_pScoresList.clear();
+    m_scores.clear();
+    return saveFile();
+}
+
+bool ScoresList::isValidStoryForSet(std::string_view storyName, std::string_view setName) const
+{
+    ScoreRec wanted;
+    ScoreRec::copyName(wanted.storyName, storyName);
+    ScoreRec::copyName(wanted.setName, setName);
+    return std::any_of(m_scores.begin(), m_scores.end(), [&](const ScoreRec& r) { return sameTest(r, wanted); });
+}
+
+bool ScoresList::compTestEqualTo(const ScoreRec& a, const ScoreRec& b) { return sameTest(a, b); }
+
+std::string ScoreTestKeys::key(const ScoreRec& rec)
+{
+    std::string k(fieldText(rec.storyName));
+    k.push_back('\0'); // names hold no NUL, so the pair is unambiguous
+    k.append(fieldText(rec.setName));
+    return k;
+}
+
+bool ScoreTestKeys::insert(const ScoreRec& rec) { return m_keys.insert(key(rec)).second; }
+
+bool ScoreTestKeys::contains(const ScoreRec& rec) const { return m_keys.count(key(rec)) != 0; }
+
+// ---------------------------------------------------------------- base reading speed
+
+bool ScoresList::isValidScoreWithFilter(const ScoreRec& rec, const BrsRec& brs)
+{
+    const auto speed = static_cast<uint32_t>(rec.speed);
+    const auto percent = static_cast<uint32_t>(rec.percent);
+    if (rec.normalMode != 1 || rec.percent == -1)
+        return false;
+    if (brs.bExcludeLowSpeed && speed < brs.lowSpeed)
+        return false;
+    if (brs.bExcludeHighSpeed && speed > brs.highSpeed)
+        return false;
+    return !(brs.bRequirePercent && percent < brs.requiredPercent);
+}
+
+int32_t ScoresList::getCurrentUserBRS() const
+{
+    BrsRec brs;
+    GlobalOptions::instance().getBRSValues(&brs);
+    return baseReadingSpeedWithFilter(brs);
+}
+
+int32_t ScoresList::baseReadingSpeedWithFilter(const BrsRec& brs) const
+{
+    const ScoreRec* latest = nullptr;
+    ScoreTestKeys seen;
+    for (const ScoreRec& r : m_scores) {
+        // Only the first take of a story counts, whatever became of it.
+        if (brs.bExcludeRepeatCancelled && !seen.insert(r))
+            continue;
+        if (!isValidScoreWithFilter(r, brs))
+            continue;
+        if (!latest || r.time > latest->time)
+            latest = &r;
+    }
+    return latest ? latest->speed : 0;
+}

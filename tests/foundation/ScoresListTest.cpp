@@ -1,0 +1,415 @@
+#include "ScoresList.h"
+
+#include "AtomicFile.h"
+#include "Clock.h"
+#include "GlobalOptions.h"
+#include "LeafAdmin.h"
+#include "Plist.h"
+#include "TestSupport.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using platform::PlistValue;
+
+namespace {
+
+// About today in seconds since 2001: a float steps by 64 seconds here.
+constexpr double kNow = 7.6e8;
+
+class ScoresListTest : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        LeafAdmin::instance().resetForTesting();
+        GlobalOptions::instance().resetForTesting();
+        clock.wall = kNow;
+        platform::Clock::setInstance(&clock);
+        ASSERT_TRUE(admin().createUsersDirectory());
+        ASSERT_TRUE(admin().setTheUser("Ann"));
+    }
+    void TearDown() override
+    {
+        platform::AtomicFile::setFailureHook({});
+        platform::Clock::setInstance(nullptr);
+        LeafAdmin::instance().resetForTesting();
+        GlobalOptions::instance().resetForTesting();
+        DataFolderTest::TearDown();
+    }
+    static LeafAdmin& admin() { return LeafAdmin::instance(); }
+    static constexpr const char* kFile = "Users/Ann/Testres3m.db";
+
+    static ScoresList listOf(const std::string& user)
+    {
+        ScoresList list;
+        list.initWithUser(user);
+        return list;
+    }
+    static ScoreRec result(int32_t speed, int32_t percent, double time, const char* story, uint8_t normal = 1,
+                           const char* set = "Set A")
+    {
+        ScoreRec r;
+        r.speed = speed;
+        r.percent = percent;
+        r.time = time;
+        r.normalMode = normal;
+        ScoreRec::copyName(r.storyName, story);
+        ScoreRec::copyName(r.setName, set);
+        return r;
+    }
+    static void setAdminFilter(const BrsRec& brs) { ASSERT_TRUE(GlobalOptions::instance().saveBRSValues(&brs)); }
+    static BrsRec filter(uint32_t repeat, uint32_t low, uint32_t high, uint32_t require, uint32_t lowSpeed = 20,
+                         uint32_t highSpeed = 1500, uint32_t percent = 75)
+    {
+        BrsRec b;
+        b.bExcludeRepeatCancelled = repeat;
+        b.bExcludeLowSpeed = low;
+        b.bExcludeHighSpeed = high;
+        b.bRequirePercent = require;
+        b.lowSpeed = lowSpeed;
+        b.highSpeed = highSpeed;
+        b.requiredPercent = percent;
+        return b;
+    }
+    PlistValue storedScores() const
+    {
+        PlistValue root;
+        EXPECT_TRUE(platform::Plist::parse(readFile(kFile), root));
+        const PlistValue* scores = root.find("Scores");
+        return scores ? *scores : PlistValue();
+    }
+
+    platform::FakeClock clock;
+};
+
+std::string entry(const std::string& speed, const std::string& percent, const std::string& seconds,
+                  const std::string& name, const std::string& set, const std::string& optionSet,
+                  const std::string& option, bool normal)
+{
+    return "<dict><key>SpeedValue</key><integer>" + speed + "</integer><key>PercentComp</key><integer>" + percent +
+           "</integer><key>Seconds</key><real>" + seconds + "</real><key>Name</key><string>" + name +
+           "</string><key>SetName</key><string>" + set + "</string><key>PreSetOptionSet</key><string>" + optionSet +
+           "</string><key>PreSetOption</key><string>" + option + "</string><key>NormalMode</key>" +
+           (normal ? "<true/>" : "<false/>") + "</dict>";
+}
+
+std::string plistOf(const std::string& entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict><key>Scores</key><array>" +
+           entries + "</array></dict></plist>\n";
+}
+
+TEST_F(ScoresListTest, AHandWrittenFileIsReadKeyByKeyWithMacRomanNames)
+{
+    const std::string eighty(80, 'x');
+    writeFile(kFile, plistOf(entry("312", "80", "760000123.5", "Caf\xC3\xA9 story", "Set A", "", "", true) +
+                             entry("450", "-1", "760000999.25", "Level 03", "Set B", "# Standard", "Fast", false) +
+                             entry("200", "90", "1", eighty, std::string(81, 'y'), "\xE6\xBC\xA2", "", true)));
+    const ScoresList list = listOf("Ann");
+    EXPECT_EQ(list.fileState(), ScoresList::FileState::Read);
+    ASSERT_EQ(list.count(), 3);
+
+    ScoreRec r;
+    ASSERT_TRUE(list.scoreAtIndex(&r, 0));
+    EXPECT_EQ(r.speed, 312);
+    EXPECT_EQ(r.percent, 80);
+    EXPECT_DOUBLE_EQ(r.time, 760000123.5);
+    EXPECT_STREQ(r.storyName, "Caf\x8E story"); // é is 0x8E in Mac Roman
+    EXPECT_STREQ(r.setName, "Set A");
+    EXPECT_STREQ(r.optionSet, "");
+    EXPECT_EQ(r.normalMode, 1);
+
+    ASSERT_TRUE(list.scoreAtIndex(&r, 1));
+    EXPECT_EQ(r.percent, -1);
+    EXPECT_STREQ(r.optionSet, "# Standard");
+    EXPECT_STREQ(r.option, "Fast");
+    EXPECT_EQ(r.normalMode, 0);
+
+    // 80 characters fit the field; 81, or a character Mac Roman lacks, read as empty.
+    ASSERT_TRUE(list.scoreAtIndex(&r, 2));
+    EXPECT_EQ(std::string(r.storyName), eighty);
+    EXPECT_STREQ(r.setName, "");
+    EXPECT_STREQ(r.optionSet, "");
+
+    EXPECT_FALSE(list.scoreAtIndex(&r, 3));
+    EXPECT_FALSE(list.scoreAtIndex(&r, -1));
+}
+
+TEST_F(ScoresListTest, AddedResultsAreWrittenWithTheFileTypesAndReadBack)
+{
+    ScoresList list = listOf("Ann");
+    EXPECT_EQ(list.fileState(), ScoresList::FileState::NoFile);
+    ScoreRec cancelled = result(450, -1, kNow + 0.5, "Caf\x8E", 0);
+    ScoreRec::copyName(cancelled.optionSet, "Set \xDB"); // the euro sign
+    ScoreRec::copyName(cancelled.option, "Option 1");
+    ASSERT_TRUE(list.addScore(result(300, 80, kNow, "One")));
+    ASSERT_TRUE(list.addScore(cancelled));
+    EXPECT_EQ(fs::status(data() + kFile).permissions() & fs::perms::all,
+              fs::perms(0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }()));
+
+    const PlistValue scores = storedScores();
+    ASSERT_EQ(scores.size(), 2u);
+    const PlistValue& second = scores.at(1);
+    EXPECT_EQ(second.find("SpeedValue")->type(), PlistValue::Type::Integer);
+    EXPECT_EQ(second.find("PercentComp")->toInt(), -1);
+    EXPECT_EQ(second.find("Seconds")->type(), PlistValue::Type::Real);
+    EXPECT_EQ(second.find("Name")->toString(), "Caf\xC3\xA9");
+    EXPECT_EQ(second.find("PreSetOptionSet")->toString(), "Set \xE2\x82\xAC");
+    EXPECT_EQ(second.find("NormalMode")->type(), PlistValue::Type::Bool);
+    EXPECT_FALSE(second.find("NormalMode")->toBool());
+    EXPECT_NE(readFile(kFile).find("<integer>-1</integer>"), std::string::npos);
+
+    const ScoresList again = listOf("Ann");
+    ASSERT_EQ(again.count(), 2);
+    ScoreRec r;
+    ASSERT_TRUE(again.scoreAtIndex(&r, 1));
+    EXPECT_EQ(r.speed, 450);
+    EXPECT_EQ(r.percent, -1);
+    EXPECT_DOUBLE_EQ(r.time, kNow + 0.5);
+    EXPECT_STREQ(r.storyName, "Caf\x8E");
+    EXPECT_STREQ(r.optionSet, "Set \xDB");
+    EXPECT_STREQ(r.option, "Option 1");
+    EXPECT_EQ(r.normalMode, 0);
+}
+
+TEST_F(ScoresListTest, RemovingResultsRewritesTheFile)
+{
+    ScoresList list = listOf("Ann");
+    for (const char* story : {"A", "B", "C"})
+        ASSERT_TRUE(list.addScore(result(300, 80, kNow, story)));
+
+    EXPECT_FALSE(list.removeScoreAtIndex(3));
+    EXPECT_FALSE(list.removeScoreAtIndex(-1));
+    ASSERT_TRUE(list.removeScoreAtIndex(1));
+    const PlistValue scores = storedScores();
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores.at(0).find("Name")->toString(), "A");
+    EXPECT_EQ(scores.at(1).find("Name")->toString(), "C");
+
+    ASSERT_TRUE(list.addScore(result(300, 80, kNow, "D")));
+    ASSERT_TRUE(list.removeAllScores());
+    EXPECT_EQ(list.count(), 0);
+    const PlistValue empty = storedScores();
+    EXPECT_TRUE(empty.isArray());
+    EXPECT_EQ(empty.size(), 0u);
+}
+
+TEST_F(ScoresListTest, AFailedWriteKeepsThePreviousFileWhole)
+{
+    ScoresList list = listOf("Ann");
+    ASSERT_TRUE(list.addScore(result(300, 80, kNow, "A")));
+    const std::string before = readFile(kFile);
+
+    for (auto stage : {platform::AtomicFile::Stage::Write, platform::AtomicFile::Stage::Rename}) {
+        platform::AtomicFile::setFailureHook([stage](platform::AtomicFile::Stage s, const std::string&) {
+            return s == stage;
+        });
+        EXPECT_FALSE(list.addScore(result(400, 90, kNow, "B")));
+        EXPECT_FALSE(list.removeAllScores());
+        EXPECT_EQ(readFile(kFile), before);
+    }
+    platform::AtomicFile::setFailureHook({});
+    EXPECT_EQ(listOf("Ann").count(), 1);
+}
+
+TEST_F(ScoresListTest, ADamagedFileIsSetAsideBeforeANewListIsWritten)
+{
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>Scores</key><array><dict>";
+    for (const std::string& bytes : {damaged, plistOf("<string>x</string>"),
+                                     std::string("<plist version=\"1.0\"><dict><key>Scores</key><integer>3</integer>"
+                                                 "</dict></plist>")}) {
+        fs::remove_all(data() + "Users/Ann");
+        writeFile(kFile, bytes);
+        ScoresList list = listOf("Ann");
+        EXPECT_EQ(list.count(), 0);
+        EXPECT_EQ(list.fileState(), ScoresList::FileState::Damaged);
+        // Reading alone changes nothing.
+        EXPECT_EQ(readFile(kFile), bytes);
+
+        ASSERT_TRUE(list.addScore(result(300, 80, kNow, "A")));
+        EXPECT_EQ(list.fileState(), ScoresList::FileState::SetAside);
+        EXPECT_EQ(list.setAsidePath(), data() + kFile + ".damaged");
+        EXPECT_EQ(readFile(std::string(kFile) + ".damaged"), bytes);
+        EXPECT_EQ(listOf("Ann").count(), 1);
+    }
+
+    // A second damaged file does not replace the first one set aside.
+    writeFile(kFile, damaged);
+    ScoresList list = listOf("Ann");
+    ASSERT_TRUE(list.addScore(result(300, 80, kNow, "A")));
+    EXPECT_EQ(list.setAsidePath(), data() + kFile + ".damaged-2");
+    EXPECT_TRUE(exists(std::string(kFile) + ".damaged"));
+}
+
+TEST_F(ScoresListTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    fs::create_directories(data() + kFile); // there, but no file to read
+    ScoresList list = listOf("Ann");
+    EXPECT_EQ(list.fileState(), ScoresList::FileState::Unreadable);
+    EXPECT_FALSE(list.addScore(result(300, 80, kNow, "A")));
+    EXPECT_TRUE(fs::is_directory(data() + kFile));
+
+    // No user, no file.
+    EXPECT_FALSE(listOf("").addScore(result(300, 80, kNow, "A")));
+    EXPECT_FALSE(listOf("../Ann").addScore(result(300, 80, kNow, "A")));
+}
+
+TEST_F(ScoresListTest, StoriesCompareExactlyBySetAndName)
+{
+    ScoresList list = listOf("Ann");
+    const std::string longName(90, 'n');
+    ASSERT_TRUE(list.addScore(result(300, -1, kNow, "Story", 0)));
+    ScoreRec longStory = result(300, 80, kNow, "");
+    ScoreRec::copyName(longStory.storyName, longName);
+    ASSERT_TRUE(list.addScore(longStory));
+
+    EXPECT_TRUE(list.isValidStoryForSet("Story", "Set A")); // any result, cancelled or forced
+    EXPECT_FALSE(list.isValidStoryForSet("story", "Set A"));
+    EXPECT_FALSE(list.isValidStoryForSet("Story", "Set B"));
+    EXPECT_FALSE(list.isValidStoryForSet("Stor", "Set A"));
+    // A name longer than a result holds is compared as it was stored.
+    EXPECT_TRUE(list.isValidStoryForSet(longName, "Set A"));
+
+    EXPECT_TRUE(ScoresList::compTestEqualTo(result(1, 2, 3, "S"), result(9, 8, 7, "S", 0)));
+    EXPECT_FALSE(ScoresList::compTestEqualTo(result(1, 2, 3, "S"), result(1, 2, 3, "S", 1, "Other")));
+}
+
+// Whether one result counts, by the administrator's filter.
+TEST_F(ScoresListTest, ValidScoreRuleTable)
+{
+    struct Case {
+        const char* what;
+        BrsRec brs;
+        int32_t speed, percent;
+        uint8_t normal;
+        bool counts;
+    };
+    const BrsRec all = filter(1, 1, 1, 1);
+    const Case cases[] = {
+        {"a self-paced result inside every bound", all, 300, 80, 1, true},
+        {"a forced-speed result never counts", all, 300, 80, 0, false},
+        {"a forced-speed result, no bounds", filter(0, 0, 0, 0), 300, 80, 0, false},
+        {"a cancelled test", filter(0, 0, 0, 0), 300, -1, 1, false},
+        {"below the low speed", all, 19, 80, 1, false},
+        {"at the low speed", all, 20, 80, 1, true},
+        {"below the low speed, bound off", filter(1, 0, 1, 1), 19, 80, 1, true},
+        {"above the high speed", all, 1501, 80, 1, false},
+        {"at the high speed", all, 1500, 80, 1, true},
+        {"above the high speed, bound off", filter(1, 1, 0, 1), 1501, 80, 1, true},
+        {"below the percent", all, 300, 74, 1, false},
+        {"at the percent", all, 300, 75, 1, true},
+        {"below the percent, not required", filter(1, 1, 1, 0), 300, 10, 1, true},
+        // Compared unsigned: a negative speed is huge, a percent of -2 as well.
+        {"a negative speed is above the high speed", all, -5, 80, 1, false},
+        {"a negative speed is not below the low speed", filter(1, 1, 0, 1), -5, 80, 1, true},
+        {"a percent of -2 passes the percent", all, 300, -2, 1, true},
+    };
+    for (const Case& c : cases) {
+        setAdminFilter(c.brs);
+        ScoreRec r = result(c.speed, c.percent, kNow, "S", c.normal);
+        EXPECT_EQ(admin().isValidScore(r), c.counts) << c.what;
+        EXPECT_EQ(ScoresList::isValidScoreWithFilter(r, c.brs), c.counts) << c.what;
+    }
+}
+
+// The base reading speed: the latest counting result, after the repeat rule.
+TEST_F(ScoresListTest, BaseReadingSpeedAlgorithmTable)
+{
+    struct Case {
+        const char* what;
+        BrsRec brs;
+        std::vector<ScoreRec> results;
+        int32_t brsValue;
+    };
+    const BrsRec defaults = [] { BrsRec b; GlobalOptions::getBRSDefaults(&b); return b; }();
+    const BrsRec noRepeatRule = filter(0, 1, 1, 1);
+    const Case cases[] = {
+        {"no results", defaults, {}, 0},
+        {"only a cancelled self-paced result", defaults, {result(300, -1, kNow, "A")}, 0},
+        {"300 at 80 then 400 at 60", defaults, {result(300, 80, kNow, "A"), result(400, 60, kNow + 100, "B")}, 300},
+        {"forced-speed results never count", defaults,
+         {result(500, 90, kNow, "A", 0), result(600, 95, kNow + 100, "B", 0)}, 0},
+        {"the latest result wins, not the last in the file", defaults,
+         {result(300, 80, kNow + 500, "A"), result(400, 80, kNow, "B")}, 300},
+        {"equal times: the first in the file", defaults,
+         {result(300, 80, kNow, "A"), result(400, 80, kNow, "B")}, 300},
+        {"half a minute apart: the later one", defaults,
+         {result(300, 80, kNow, "A"), result(400, 80, kNow + 30, "B")}, 400},
+        {"a story's first take was cancelled: the story never counts", defaults,
+         {result(300, -1, kNow, "A"), result(400, 90, kNow + 100, "A")}, 0},
+        {"a forced-speed first take shadows the story", defaults,
+         {result(300, 90, kNow, "A", 0), result(400, 90, kNow + 100, "A")}, 0},
+        {"the same story in another set is another test", defaults,
+         {result(300, -1, kNow, "A"), result(400, 90, kNow + 100, "A", 1, "Set B")}, 400},
+        {"repeats count without the repeat rule", noRepeatRule,
+         {result(300, -1, kNow, "A"), result(400, 90, kNow + 100, "A")}, 400},
+        {"a later repeat does not replace the first take", defaults,
+         {result(300, 80, kNow, "A"), result(400, 90, kNow + 100, "A")}, 300},
+    };
+    for (const Case& c : cases) {
+        fs::remove(data() + kFile);
+        setAdminFilter(c.brs);
+        ScoresList list = listOf("Ann");
+        for (const ScoreRec& r : c.results)
+            ASSERT_TRUE(list.addScore(r));
+        EXPECT_EQ(list.getCurrentUserBRS(), c.brsValue) << c.what;
+        EXPECT_EQ(admin().getCurrentBRS(), c.brsValue) << c.what;
+    }
+}
+
+TEST_F(ScoresListTest, TheCurrentUsersResultsAreLoggedWithTheTimeNow)
+{
+    setAdminFilter(filter(1, 1, 1, 1));
+    EXPECT_FALSE(admin().lastScoreValid());
+    ASSERT_TRUE(admin().logSelfScorePercentSpeedSetNameStoryName(80, 320, "Set A", "Level 03 Story"));
+    clock.wall = kNow + 60;
+    ASSERT_TRUE(admin().logForcedScorePercentSpeedSetNameStoryNameOptionSetOption(-1, 700, "Set A", "Fast Story",
+                                                                                  "# Standard", "Option 2"));
+    const ScoresList list = listOf("Ann");
+    ASSERT_EQ(list.count(), 2);
+    ScoreRec r;
+    ASSERT_TRUE(list.scoreAtIndex(&r, 0));
+    EXPECT_EQ(r.time, kNow);
+    EXPECT_EQ(r.normalMode, 1);
+    EXPECT_STREQ(r.optionSet, "");
+    EXPECT_STREQ(r.option, "");
+    ASSERT_TRUE(list.scoreAtIndex(&r, 1));
+    EXPECT_EQ(r.time, kNow + 60);
+    EXPECT_EQ(r.normalMode, 0);
+    EXPECT_EQ(r.percent, -1);
+    EXPECT_STREQ(r.setName, "Set A");
+    EXPECT_STREQ(r.storyName, "Fast Story");
+    EXPECT_STREQ(r.optionSet, "# Standard");
+    EXPECT_STREQ(r.option, "Option 2");
+
+    EXPECT_TRUE(admin().testTakenSetName("Fast Story", "Set A"));
+    EXPECT_FALSE(admin().testTakenSetName("fast story", "Set A"));
+    EXPECT_FALSE(admin().lastScoreValid());
+    EXPECT_TRUE(admin().isValidFromPartialSetName("Level 03", "Set A"));
+    EXPECT_FALSE(admin().isValidFromPartialSetName("level 03", "Set A"));
+    EXPECT_FALSE(admin().isValidFromPartialSetName("Level 03", "Set B"));
+    EXPECT_FALSE(admin().isValidFromPartialSetName("Fast", "Set A")); // forced: does not count
+    EXPECT_EQ(admin().getCurrentBRS(), 320);
+
+    ASSERT_TRUE(admin().logSelfScorePercentSpeedSetNameStoryName(90, 410, "Set B", "Other"));
+    EXPECT_TRUE(admin().lastScoreValid());
+    EXPECT_EQ(admin().getCurrentBRS(), 410);
+
+    // Another user's results are their own.
+    ASSERT_TRUE(admin().setTheUser("Bob"));
+    EXPECT_EQ(admin().getCurrentBRS(), 0);
+    EXPECT_FALSE(admin().testTakenSetName("Fast Story", "Set A"));
+    EXPECT_EQ(admin().getCurrentBRSFromUser("Ann"), 410);
+    EXPECT_EQ(admin().getCurrentBRSFromUser("nobody"), 0);
+
+    // Without a user nothing is logged anywhere.
+    admin().resetForTesting();
+    EXPECT_FALSE(admin().logSelfScorePercentSpeedSetNameStoryName(90, 410, "Set B", "Other"));
+    EXPECT_EQ(listOf("Ann").count(), 3);
+}
+
+} // namespace
