@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+#include "OptionPanelRules.h"
+
+class NumberField;
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+class Stepper;
+
+// Modal panel for what ends a burst and how many of it (BurstRec of the
+// current options). The caller sends initialize, then runs it (exec). On OK
+// it stores the options and posts "OptionsUpdateNotification".
+class BurstOptionsPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit BurstOptionsPanel(QWidget* parent = nullptr);
+
+    void initialize();
+    bool canceled() const { return m_bCanceled; }
+
+    // Keeps the amount within 1..999.
+    void validateValues();
+    // Shows the word of row 0-4 after the amount; other rows change nothing.
+    void setOptionByIndex(int row);
+
+    void OKButton();
+    void CancelButton();
+    void reject() override;
+    void BurstOptionsButton();
+    void AmountStepper();
+    void AmountEdit();
+
+    std::array<QRadioButton*, panelrules::burst::kRowCount> mBurstOptionsRows;
+    QButtonGroup* mBurstOptionsRadio;
+    NumberField* mAmountEdit;
+    Stepper* mAmountStepper;
+    QLabel* mAmountDescrText;
+    QLabel* mWarningText;
+
+private:
+    bool m_bCanceled = true;
+};
