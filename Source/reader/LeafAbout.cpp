@@ -1,0 +1,66 @@
+#include "LeafAbout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "LeafVersion.h"
+#include "ObjUtils.h"
+#include "StringTables.h"
+
+LeafAbout::LeafAbout(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    mLogoView = new QLabel(this);
+    mLogoView->setAlignment(Qt::AlignCenter);
+    mNameStr = new QLabel(this);
+    QFont nameFont = mNameStr->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.8);
+    mNameStr->setFont(nameFont);
+    mVersionStr = new QLabel(this);
+
+    auto* text = new QVBoxLayout;
+    text->addStretch(1);
+    text->addWidget(mNameStr);
+    text->addWidget(mVersionStr);
+    text->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(24, 24, 32, 24);
+    layout->addWidget(mLogoView);
+    layout->addSpacing(20);
+    layout->addLayout(text, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void LeafAbout::initalize()
+{
+    const QString name = LeafVersion::leafVersionString();
+    setWindowTitle(name);
+    mNameStr->setText(name);
+    // The table's text is a format; only its first "%@" takes the version.
+    QString line = platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("VersionString"));
+    const qsizetype at = line.indexOf(QStringLiteral("%@"));
+    if (at >= 0)
+        line.replace(at, 2, ObjUtils::version());
+    mVersionStr->setText(line);
+    mVersionStr->setFont(ObjUtils::fontWithNameSize(QStringLiteral("Helvetica"), 12));
+    mLogoView->setPixmap(LeafVersion::logo());
+}
+
+bool LeafAbout::showAbout()
+{
+    if (isVisible())
+        return false;
+    initalize();
+    adjustSize();
+    const QRect screen = ObjUtils::visibleRect();
+    if (!screen.isEmpty()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen.center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
