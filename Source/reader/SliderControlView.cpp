@@ -5,18 +5,17 @@
 #include "StripStyle.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
 using platform::NoteObject;
 
-SliderControlView::SliderControlView(QWidget* parent) : QWidget(parent)
+SliderControlView::SliderControlView(QWidget* parent)
+    : KnobTrackView(sliderstrip::kTrackLeft, sliderstrip::kTrackRight, "sliderknob.png", parent)
 {
     setObjectName("SliderControlView");
     setFixedHeight(kHeight);
     setMinimumWidth(kMinimumWidth);
-    setStyleSheet(stripstyle::styleSheet());
     using stripstyle::button;
 
     mPlayButton = button(this, "mPlayButton", "strip_play.png", QRect(6, 5, 26, 25));
@@ -28,7 +27,6 @@ SliderControlView::SliderControlView(QWidget* parent) : QWidget(parent)
     mPageForward = button(this, "mPageForward", "strip_pageforward.png", QRect(532, 5, 26, 25));
     mSetBookmark = button(this, "mSetBookmark", "strip_setbookmark.png", QRect(568, 5, 26, 25));
     mGotoBookmark = button(this, "mGotoBookmark", "strip_gotobookmark.png", QRect(596, 5, 26, 25));
-    mSliderKnob = stripstyle::image("sliderknob.png");
 
     connect(mPlayButton, &QToolButton::clicked, this, &SliderControlView::playButton);
     connect(mStopButton, &QToolButton::clicked, this, &SliderControlView::stopButton);
@@ -54,19 +52,18 @@ SliderControlView::~SliderControlView() { platform::NotificationCenter::instance
 
 void SliderControlView::updateSliderBroadcast(QPointF p, bool broadcast)
 {
-    m_knobPt = QPointF(float(p.x()), float(p.y()));
+    setKnobPoint(p);
     const int percent = sliderstrip::percentFromX(float(p.x()));
     if (broadcast)
         platform::NotificationCenter::instance().postInteger("PercentUpdateViaSliderNotification", percent);
     mPercentRo->setText(QString::number(percent) + u'%');
-    update();
 }
 
 // The read-out shows the window's own figure: reading it back from the knob's
 // single-precision position would show 2 for 3 per cent, 7 for 8, ...
 void SliderControlView::updateSliderAndPercent(int percent)
 {
-    updateSliderBroadcast(QPointF(sliderstrip::xFromPercent(percent), m_knobPt.y()), false);
+    updateSliderBroadcast(QPointF(sliderstrip::xFromPercent(percent), knobPoint().y()), false);
     if (percent >= 0 && percent <= 100)
         mPercentRo->setText(QString::number(percent) + u'%');
 }
@@ -125,47 +122,18 @@ void SliderControlView::gotoBookMark() { platform::NotificationCenter::instance(
 
 // ---------------------------------------------------------------- mouse
 
-void SliderControlView::mousePressEvent(QMouseEvent* event)
+std::optional<QPointF> SliderControlView::pressPoint(QPointF p) const
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPointF p = stripgeom::viewFromWidget(event->position(), height());
     if (!sliderstrip::pressHitsTrack(p, height()))
-        return;
-    m_bTrackingMargin = true;
-    updateSliderBroadcast(p, true);
+        return std::nullopt;
+    return p;
 }
 
-void SliderControlView::mouseMoveEvent(QMouseEvent* event)
+// Let go at 0 per cent: the window puts the knob where the text really is.
+void SliderControlView::released(QPointF p)
 {
-    event->accept();
-    if (!m_bTrackingMargin)
-        return;
-    const QPointF p = stripgeom::viewFromWidget(event->position(), height());
-    updateSliderBroadcast(QPointF(sliderstrip::clampToTrack(float(p.x())), p.y()), true);
-}
-
-void SliderControlView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_bTrackingMargin = false;
-    if (sliderstrip::percentFromX(float(event->position().x())) == 0)
+    if (sliderstrip::percentFromX(float(p.x())) == 0)
         platform::NotificationCenter::instance().post("FinishedSlidingNotification");
 }
 
-// ---------------------------------------------------------------- drawing
-
-void SliderControlView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    stripstyle::paintBackground(p, rect());
-    stripstyle::frameOutside(p, mPercentRo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const float yc = float(stripgeom::widgetFromView(QPointF(0, height() / 2.0), height()).y());
-    stripstyle::paintKnobTrack(p, sliderstrip::kTrackLeft, sliderstrip::kTrackRight, float(m_knobPt.x()), yc,
-                               mSliderKnob);
-}
+void SliderControlView::paintFields(QPainter& p) { stripstyle::frameOutside(p, mPercentRo); }

@@ -1,7 +1,5 @@
 #pragma once
-#include <QPixmap>
-#include <QPointF>
-#include <QWidget>
+#include "StripStyle.h"
 
 class QLabel;
 class QToolButton;
@@ -10,7 +8,7 @@ class QToolButton;
 // stop, the position slider with its percentage, page and word steps and the
 // two bookmark buttons. It drives the reading window only by posting
 // notifications and follows the reading position through the ones posted back.
-class SliderControlView : public QWidget {
+class SliderControlView : public stripstyle::KnobTrackView {
     Q_OBJECT
 public:
     static constexpr int kHeight = 35;
@@ -19,8 +17,9 @@ public:
     explicit SliderControlView(QWidget* parent = nullptr);
     ~SliderControlView() override;
 
-    // Puts the knob's centre at p; posts the percentage when broadcast is set.
-    void updateSliderBroadcast(QPointF p, bool broadcast);
+    // Puts the knob's centre at p and shows its percentage; posts it when
+    // broadcast is set.
+    void updateSliderBroadcast(QPointF p, bool broadcast) override;
 
     // Button actions.
     void playButton();
@@ -32,15 +31,12 @@ public:
     void bookMarkAdd();
     void gotoBookMark();
 
-    // The knob's centre in the strip's coordinates (origin at the bottom left).
-    QPointF knobPoint() const { return m_knobPt; }
     bool isPlaying() const { return m_bPlaying; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    std::optional<QPointF> pressPoint(QPointF p) const override;
+    void released(QPointF p) override;
+    void paintFields(QPainter& p) override;
 
 private:
     void turnOnToolTips(bool on);
@@ -57,9 +53,6 @@ private:
     QToolButton* mWordForward;
     QToolButton* mSetBookmark;
     QToolButton* mGotoBookmark;
-    QPixmap mSliderKnob;
 
-    bool m_bTrackingMargin = false;
-    QPointF m_knobPt;
     bool m_bPlaying = false;
 };

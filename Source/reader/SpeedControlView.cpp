@@ -5,20 +5,17 @@
 #include "StripLogic.h"
 #include "StripStyle.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QToolButton>
 
 using platform::NoteObject;
 
-SpeedControlView::SpeedControlView(QWidget* parent) : QWidget(parent)
+SpeedControlView::SpeedControlView(QWidget* parent)
+    : KnobTrackView(speedbar::kTrackLeft, speedbar::kTrackRight, "speedknob.png", parent)
 {
     setObjectName("SpeedControlView");
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(stripstyle::styleSheet());
     mSpeedDown = stripstyle::button(this, "mSpeedDown", "strip_speeddown.png", QRect(3, 5, 20, 20));
     mSpeedUp = stripstyle::button(this, "mSpeedUp", "strip_speedup.png", QRect(147, 5, 20, 20));
-    mSliderKnob = stripstyle::image("speedknob.png");
     connect(mSpeedDown, &QToolButton::clicked, this, &SpeedControlView::speedDownButton);
     connect(mSpeedUp, &QToolButton::clicked, this, &SpeedControlView::speedUpButton);
 
@@ -38,8 +35,7 @@ void SpeedControlView::turnOnToolTips(bool on)
 
 void SpeedControlView::updateSliderBroadcast(QPointF p, bool broadcast)
 {
-    m_knobPt = QPointF(float(p.x()), float(p.y()));
-    update();
+    setKnobPoint(p);
     if (!broadcast)
         return;
     OptionsRec o;
@@ -55,50 +51,20 @@ void SpeedControlView::updateSpeedSlider()
 {
     OptionsRec o;
     CurrentOptions::instance().getOptions(&o);
-    updateSliderBroadcast(QPointF(speedbar::xFromSpeed(o), m_knobPt.y()), false);
+    updateSliderBroadcast(QPointF(speedbar::xFromSpeed(o), knobPoint().y()), false);
 }
 
 void SpeedControlView::speedBarChange(int delta)
 {
-    const float x = speedbar::clampToTrack(float(m_knobPt.x()) + float(delta));
-    updateSliderBroadcast(QPointF(x, m_knobPt.y()), true);
+    const float x = speedbar::clampToTrack(float(knobPoint().x()) + float(delta));
+    updateSliderBroadcast(QPointF(x, knobPoint().y()), true);
 }
 
-void SpeedControlView::mousePressEvent(QMouseEvent* event)
+// A press left of the track sets the lowest speed; one at or right of its end does nothing.
+std::optional<QPointF> SpeedControlView::pressPoint(QPointF p) const
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    QPointF p = stripgeom::viewFromWidget(event->position(), height());
     p.setX(speedbar::clampToTrack(float(p.x())));
     if (!speedbar::pressHitsTrack(p, height()))
-        return;
-    m_bTrackingMargin = true;
-    updateSliderBroadcast(p, true);
-}
-
-void SpeedControlView::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!m_bTrackingMargin)
-        return;
-    QPointF p = stripgeom::viewFromWidget(event->position(), height());
-    p.setX(speedbar::clampToTrack(float(p.x())));
-    updateSliderBroadcast(p, true);
-}
-
-void SpeedControlView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    m_bTrackingMargin = false;
-}
-
-void SpeedControlView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    stripstyle::paintBackground(p, rect());
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const float yc = float(stripgeom::widgetFromView(QPointF(0, height() / 2.0), height()).y());
-    stripstyle::paintKnobTrack(p, speedbar::kTrackLeft, speedbar::kTrackRight, float(m_knobPt.x()), yc, mSliderKnob);
+        return std::nullopt;
+    return p;
 }

@@ -1,7 +1,5 @@
 #pragma once
-#include <QPixmap>
-#include <QPointF>
-#include <QWidget>
+#include "StripStyle.h"
 
 class QToolButton;
 
@@ -10,7 +8,7 @@ class QToolButton;
 // knob sets the target speed at once; any change of the target speed moves
 // the knob. Nothing holds a reference to it: it works through CurrentOptions
 // and notifications.
-class SpeedControlView : public QWidget {
+class SpeedControlView : public stripstyle::KnobTrackView {
     Q_OBJECT
 public:
     static constexpr int kWidth = 170;
@@ -21,21 +19,15 @@ public:
 
     // Puts the knob's centre at p; with broadcast the speed of that point is
     // stored and announced.
-    void updateSliderBroadcast(QPointF p, bool broadcast);
+    void updateSliderBroadcast(QPointF p, bool broadcast) override;
     // Moves the knob by delta points along the track and stores the speed.
     void speedBarChange(int delta);
 
     void speedDownButton() { speedBarChange(-1); }
     void speedUpButton() { speedBarChange(+1); }
 
-    // The knob's centre in the view's coordinates (origin at the bottom left).
-    QPointF knobPoint() const { return m_knobPt; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    std::optional<QPointF> pressPoint(QPointF p) const override;
 
 private:
     void turnOnToolTips(bool on);
@@ -43,8 +35,4 @@ private:
 
     QToolButton* mSpeedDown;
     QToolButton* mSpeedUp;
-    QPixmap mSliderKnob;
-
-    bool m_bTrackingMargin = false;
-    QPointF m_knobPt;
 };

@@ -2,9 +2,12 @@
 
 #include "AppPaths.h"
 #include "StringTables.h"
+#include "StripLogic.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QToolButton>
@@ -129,6 +132,66 @@ QString styleSheet()
         "QLabel[caption=\"true\"] { color: #9c9ca6; }"
         "QLabel[limit=\"true\"] { color: #9c9ca6; }"
         "QToolTip { color: #18181b; background: #f0f0f2; border: 1px solid #6c6c76; }");
+}
+
+// ---------------------------------------------------------------- knob tracks
+
+KnobTrackView::KnobTrackView(float trackLeft, float trackRight, const QString& knobImage, QWidget* parent)
+    : QWidget(parent), m_trackLeft(trackLeft), m_trackRight(trackRight), mSliderKnob(image(knobImage))
+{
+    setStyleSheet(styleSheet());
+}
+
+void KnobTrackView::setKnobPoint(QPointF p)
+{
+    m_knobPt = QPointF(float(p.x()), float(p.y())); // single precision, as the arithmetic
+    update();
+}
+
+QPointF KnobTrackView::viewPoint(const QMouseEvent* event) const
+{
+    return stripgeom::viewFromWidget(event->position(), height());
+}
+
+void KnobTrackView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<QPointF> p = pressPoint(viewPoint(event));
+    if (!p)
+        return;
+    m_bTrackingMargin = true;
+    updateSliderBroadcast(*p, true);
+}
+
+void KnobTrackView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_bTrackingMargin)
+        return;
+    const QPointF p = viewPoint(event);
+    updateSliderBroadcast(QPointF(std::clamp(float(p.x()), m_trackLeft, m_trackRight), p.y()), true);
+}
+
+void KnobTrackView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_bTrackingMargin = false;
+    released(viewPoint(event));
+}
+
+void KnobTrackView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintBackground(p, rect());
+    paintFields(p);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const float yc = float(stripgeom::widgetFromView(QPointF(0, height() / 2.0), height()).y());
+    paintKnobTrack(p, m_trackLeft, m_trackRight, float(m_knobPt.x()), yc, mSliderKnob);
 }
 
 } // namespace stripstyle

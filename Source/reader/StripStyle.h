@@ -1,16 +1,18 @@
 #pragma once
 #include <QColor>
 #include <QPixmap>
+#include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QAbstractButton;
 class QLabel;
 class QPainter;
 class QToolButton;
-class QWidget;
 
 // What the two control strips and the speed bar share: their fill and border,
 // their buttons, read-outs and image views, and the knob track.
@@ -49,5 +51,41 @@ void setToolTips(std::initializer_list<std::pair<QAbstractButton*, const char*>>
 
 // The style sheet of a strip and everything in it.
 QString styleSheet();
+
+// A strip with a knob on a horizontal track (the top strip's position slider
+// and the speed bar). It keeps the knob's centre in the strip's coordinates
+// (origin at the bottom left) and turns mouse presses, drags and releases
+// into knob moves; the strips say where a press counts and what a move means.
+class KnobTrackView : public QWidget {
+public:
+    KnobTrackView(float trackLeft, float trackRight, const QString& knobImage, QWidget* parent);
+
+    // Puts the knob's centre at p; with broadcast the strip announces it.
+    virtual void updateSliderBroadcast(QPointF p, bool broadcast) = 0;
+    QPointF knobPoint() const { return m_knobPt; }
+
+protected:
+    // The point a press at p moves the knob to, or nothing when the press
+    // misses the track.
+    virtual std::optional<QPointF> pressPoint(QPointF p) const = 0;
+    virtual void released(QPointF) {}
+    // Drawn over the fill, under the track.
+    virtual void paintFields(QPainter&) {}
+    void setKnobPoint(QPointF p);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointF viewPoint(const QMouseEvent* event) const;
+
+    float m_trackLeft;
+    float m_trackRight;
+    QPixmap mSliderKnob;
+    bool m_bTrackingMargin = false;
+    QPointF m_knobPt;
+};
 
 } // namespace stripstyle

@@ -5,7 +5,6 @@
 #include "StripStyle.h"
 #include "StripTestSupport.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -60,26 +59,20 @@ protected:
 
 TEST_F(ControlViewTest, EveryButtonPostsItsCommands)
 {
-    struct Case {
-        const char* outlet;
-        Notes posted;
-    };
-    const Case cases[] = {
-        {"mBurstRepeatButton", {"ForcedStopPlayNotification=YES", "BurstRepeatNotification"}},
-        {"mBurstForwardButton", {"ForcedStopPlayNotification=YES", "BurstForwardNotification"}},
-        {"mManualForwardButton", {"ManualForwardNotification"}},
-        {"mManualBackButton", {"ManualBackNotification"}},
-        {"mStartTimerButton", {"ManualStartTimerNotification"}},
-        {"mStopTimerButton", {"ManualStopTimerNotification"}},
-        {"mWizardButton", {"LaunchWizardPanelNotification"}},
-        {"mResetTimerButton", {"SetReadTimerNotification=0"}},
-        {"mResetActualWPMButton", {"SetAverageActualNotification"}},
-    };
-    for (const Case& c : cases) {
-        NoteRecorder rec;
-        QTest::mouseClick(button(c.outlet), Qt::LeftButton);
-        EXPECT_EQ(rec.take(), c.posted) << c.outlet;
-    }
+    striptest::expectButtonsPost(
+        view.get(),
+        {
+            {"mBurstRepeatButton", {"ForcedStopPlayNotification=YES", "BurstRepeatNotification"}},
+            {"mBurstForwardButton", {"ForcedStopPlayNotification=YES", "BurstForwardNotification"}},
+            {"mManualForwardButton", {"ManualForwardNotification"}},
+            {"mManualBackButton", {"ManualBackNotification"}},
+            {"mStartTimerButton", {"ManualStartTimerNotification"}},
+            {"mStopTimerButton", {"ManualStopTimerNotification"}},
+            {"mWizardButton", {"LaunchWizardPanelNotification"}},
+            {"mResetTimerButton", {"SetReadTimerNotification=0"}},
+            {"mResetActualWPMButton", {"SetAverageActualNotification"}},
+        },
+        11); // nine of the strip, two of the speed bar inside it
 }
 
 TEST_F(ControlViewTest, ResetAverageZeroesTheTotalsItReadsBack)
@@ -129,14 +122,6 @@ TEST_F(ControlViewTest, BurstButtonsLeaveTheRunStateTheWindowReports)
     EXPECT_EQ(endedAtOnce, 1);
     EXPECT_EQ(image("mLightingBoltImage"), "frontLogo.png");
     EXPECT_FALSE(top.isPlaying());
-}
-
-TEST_F(ControlViewTest, ButtonsNeverTakeTheKeyboardFocus)
-{
-    const auto buttons = view->findChildren<QAbstractButton*>();
-    EXPECT_EQ(buttons.size(), 11); // nine of the strip, two of the speed bar
-    for (const QAbstractButton* b : buttons)
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
 }
 
 TEST_F(ControlViewTest, ToolTipsFollowTheSwitch)

@@ -3,7 +3,6 @@
 #include "StripStyle.h"
 #include "StripTestSupport.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -38,29 +37,18 @@ protected:
 
 TEST_F(SliderControlViewTest, EveryButtonPostsItsCommand)
 {
-    struct Case {
-        const char* outlet;
-        Notes posted;
-    };
-    const Case cases[] = {
-        {"mPlayButton", {"TurnOnLightingBoltNotification=YES", "StartPlayingNotification"}},
-        {"mStopButton", {"StopPlayingNotification", "TurnOnLightingBoltNotification=NO"}},
-        {"mPageBack", {"PageBackNotification"}},
-        {"mPageForward", {"PageForwardNotification"}},
-        {"mWordBack", {"WordBackNotification"}},
-        {"mWordForward", {"WordForwardNotification"}},
-        {"mSetBookmark", {"SetBookMarkNotification"}},
-        {"mGotoBookmark", {"GotoBookMarkNotification"}},
-    };
-    for (const Case& c : cases) {
-        NoteRecorder rec;
-        QTest::mouseClick(button(c.outlet), Qt::LeftButton);
-        EXPECT_EQ(rec.take(), c.posted) << c.outlet;
-    }
-    const auto buttons = view->findChildren<QAbstractButton*>();
-    EXPECT_EQ(buttons.size(), 8);
-    for (const QAbstractButton* b : buttons)
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    striptest::expectButtonsPost(view.get(),
+                                 {
+                                     {"mPlayButton", {"TurnOnLightingBoltNotification=YES", "StartPlayingNotification"}},
+                                     {"mStopButton", {"StopPlayingNotification", "TurnOnLightingBoltNotification=NO"}},
+                                     {"mPageBack", {"PageBackNotification"}},
+                                     {"mPageForward", {"PageForwardNotification"}},
+                                     {"mWordBack", {"WordBackNotification"}},
+                                     {"mWordForward", {"WordForwardNotification"}},
+                                     {"mSetBookmark", {"SetBookMarkNotification"}},
+                                     {"mGotoBookmark", {"GotoBookMarkNotification"}},
+                                 },
+                                 8);
 }
 
 TEST_F(SliderControlViewTest, PlayIsSetBeforeTheWindowHearsOfIt)

@@ -3,7 +3,6 @@
 #include "StripStyle.h"
 #include "StripTestSupport.h"
 
-#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -109,8 +108,6 @@ TEST_F(SpeedControlViewTest, ButtonsStepOnePointOfTheTrack)
     QTest::mouseClick(button("mSpeedDown"), Qt::LeftButton);
     QTest::mouseClick(button("mSpeedDown"), Qt::LeftButton);
     EXPECT_LT(options().speed, 250);
-    for (const QAbstractButton* b : view->findChildren<QAbstractButton*>())
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(SpeedControlViewTest, FasterAtTheTopStillStoresAndPosts)

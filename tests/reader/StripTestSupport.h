@@ -2,9 +2,12 @@
 // What the strip and keyboard-map tests share: a logged-on user with options
 // and preferences, a recorder of the notifications that cross the reader, and
 // mouse events at the strips' own (bottom-left) coordinates.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -138,6 +141,28 @@ inline void clickAt(QWidget* w, QPointF viewPt)
 {
     mouseAt(w, QEvent::MouseButtonPress, viewPt);
     mouseAt(w, QEvent::MouseButtonRelease, viewPt);
+}
+
+// Clicking each named button posts exactly these notes, in this order; and
+// no button of the strip (count of them) takes the keyboard focus.
+struct ButtonCase {
+    const char* outlet;
+    std::vector<std::string> posted;
+};
+
+inline void expectButtonsPost(QWidget* strip, std::initializer_list<ButtonCase> cases, int buttonCount)
+{
+    for (const ButtonCase& c : cases) {
+        auto* b = strip->findChild<QAbstractButton*>(c.outlet);
+        ASSERT_NE(b, nullptr) << c.outlet;
+        NoteRecorder rec;
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(rec.take(), c.posted) << c.outlet;
+    }
+    const auto buttons = strip->findChildren<QAbstractButton*>();
+    EXPECT_EQ(buttons.size(), buttonCount);
+    for (const QAbstractButton* b : buttons)
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
 }
 
 // Saves the widget's picture for a person to look at.

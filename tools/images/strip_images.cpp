@@ -228,7 +228,7 @@ void stopwatch(QPainter& p)
 
 void roundArrow(QPainter& p, double cx, double cy, double r)
 {
-    // Three quarters of a circle turning anticlockwise, with its head at the top.
+    // Three quarters of a circle with an arrow head at the top.
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), 100 * 16, 270 * 16);
     p.setBrush(kGlyph);
