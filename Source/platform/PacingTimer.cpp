@@ -1,0 +1,168 @@
+#include "PacingTimer.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include "Clock.h"
+
+namespace platform {
+namespace {
+
+// A timerfd on CLOCK_MONOTONIC, watched by the event loop. The due moment is
+// taken relative to the given clock, then set as an absolute monotonic time,
+// so a late arming does not add to the wait.
+class TimerFdPacingTimer final : public PacingTimer {
+public:
+    TimerFdPacingTimer(Clock& clock, int fd) : m_clock(clock), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { expired(); });
+    }
+    ~TimerFdPacingTimer() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+
+    void armAt(int64_t dueUs) override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t waitUs = std::max<int64_t>(0, dueUs - m_clock.microseconds());
+        int64_t ns = int64_t(now.tv_nsec) + waitUs * 1000;
+        itimerspec spec{};
+        spec.it_value.tv_sec = now.tv_sec + static_cast<time_t>(ns / 1000000000);
+        spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+        // A zero value would disarm; "now" is never zero on a running system.
+        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        m_armed = true;
+        m_due = dueUs;
+    }
+    void cancel() override
+    {
+        itimerspec spec{};
+        timerfd_settime(m_fd, 0, &spec, nullptr);
+        m_armed = false;
+    }
+    bool isArmed() const override { return m_armed; }
+    int64_t dueUs() const override { return m_due; }
+
+private:
+    void expired()
+    {
+        uint64_t expirations = 0;
+        // Non-blocking: a cancel between expiry and this call leaves nothing to read.
+        if (::read(m_fd, &expirations, sizeof expirations) != sizeof expirations || !m_armed)
+            return;
+        m_armed = false;
+        fire();
+    }
+
+    Clock& m_clock;
+    int m_fd;
+    QSocketNotifier m_notifier;
+    bool m_armed = false;
+    int64_t m_due = 0;
+};
+
+// Without a timerfd: a precise QTimer (millisecond steps), re-armed when it
+// comes early.
+class QtPacingTimer final : public PacingTimer {
+public:
+    explicit QtPacingTimer(Clock& clock) : m_clock(clock)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { expired(); });
+    }
+
+    void armAt(int64_t dueUs) override
+    {
+        m_armed = true;
+        m_due = dueUs;
+        start();
+    }
+    void cancel() override
+    {
+        m_timer.stop();
+        m_armed = false;
+    }
+    bool isArmed() const override { return m_armed; }
+    int64_t dueUs() const override { return m_due; }
+
+private:
+    void start()
+    {
+        const int64_t waitUs = std::max<int64_t>(0, m_due - m_clock.microseconds());
+        m_timer.start(static_cast<int>(std::min<int64_t>((waitUs + 999) / 1000, 24 * 3600 * 1000)));
+    }
+    void expired()
+    {
+        if (!m_armed)
+            return;
+        if (m_clock.microseconds() < m_due) {
+            start();
+            return;
+        }
+        m_armed = false;
+        fire();
+    }
+
+    Clock& m_clock;
+    QTimer m_timer;
+    bool m_armed = false;
+    int64_t m_due = 0;
+};
+
+} // namespace
+
+std::unique_ptr<PacingTimer> PacingTimer::createPrecise(Clock* clock)
+{
+    Clock& c = clock ? *clock : Clock::instance();
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0)
+        return std::make_unique<TimerFdPacingTimer>(c, fd);
+    return std::make_unique<QtPacingTimer>(c);
+}
+
+// ---------------------------------------------------------------- fake
+
+void FakePacingTimer::armAt(int64_t dueUs)
+{
+    m_armed = true;
+    m_due = dueUs;
+    ++m_armCount;
+}
+
+bool FakePacingTimer::fireNext()
+{
+    if (!m_armed)
+        return false;
+    m_clock.now_us = std::max(m_clock.now_us, m_due);
+    m_armed = false;
+    fire();
+    return true;
+}
+
+int FakePacingTimer::runUntil(int64_t untilUs)
+{
+    int fired = 0;
+    // A handler that keeps arming for "now" would never let time pass; a
+    // test then fails on what it expected instead of hanging.
+    constexpr int kMostFirings = 10000000;
+    while (m_armed && m_due <= untilUs && fired < kMostFirings) {
+        fireNext();
+        ++fired;
+    }
+    m_clock.now_us = std::max(m_clock.now_us, untilUs);
+    return fired;
+}
+
+int FakePacingTimer::advanceMs(int64_t ms) { return runUntil(m_clock.now_us + ms * 1000); }
+
+} // namespace platform

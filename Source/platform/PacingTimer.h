@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Clock;
+class FakeClock;
+
+// A single-shot timer armed for a moment on a Clock's microsecond timeline.
+// The pacing loop computes when the block on screen is due and sleeps until
+// then instead of polling. Main thread only; the handler runs from the event
+// loop (the real timer) or from the test driving the fake.
+class PacingTimer {
+public:
+    using Handler = std::function<void()>;
+
+    virtual ~PacingTimer() = default;
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Fires once, at or after dueUs; arming again moves the moment. A moment
+    // already past fires as soon as the event loop runs.
+    virtual void armAt(int64_t dueUs) = 0;
+    virtual void cancel() = 0;
+    virtual bool isArmed() const = 0;
+    virtual int64_t dueUs() const = 0;
+
+    // The real timer (a timerfd on the event loop, microsecond resolution),
+    // reading clock (Clock::instance() when null) for "now".
+    static std::unique_ptr<PacingTimer> createPrecise(Clock* clock = nullptr);
+
+protected:
+    void fire()
+    {
+        if (m_handler)
+            m_handler();
+    }
+
+private:
+    Handler m_handler;
+};
+
+// Fires when the test says so, moving a FakeClock to each armed moment first,
+// so timings can be asserted exactly.
+class FakePacingTimer final : public PacingTimer {
+public:
+    explicit FakePacingTimer(FakeClock& clock) : m_clock(clock) {}
+
+    void armAt(int64_t dueUs) override;
+    void cancel() override { m_armed = false; }
+    bool isArmed() const override { return m_armed; }
+    int64_t dueUs() const override { return m_due; }
+
+    // Moves the clock to the armed moment (never backwards) and fires; NO
+    // when nothing is armed.
+    bool fireNext();
+    // Fires every arming that falls at or before untilUs, in order, then
+    // leaves the clock at untilUs. Returns how many times it fired.
+    int runUntil(int64_t untilUs);
+    int advanceMs(int64_t ms);
+    // How often the timer was armed since it was made.
+    int armCount() const { return m_armCount; }
+
+private:
+    FakeClock& m_clock;
+    bool m_armed = false;
+    int64_t m_due = 0;
+    int m_armCount = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,212 @@
+#include "LeafWindow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "BookMarkPanels.h"
+#include "BookMarks.h"
+#include "BorderView.h"
+#include "LeafAlert.h"
+#include "LeafFile.h"
+#include "MainViewExpert.h"
+#include "NotificationCenter.h"
+#include "PacingTimer.h"
+#include "StringTables.h"
+#include "TTS.h"
+
+namespace {
+
+using platform::NoteObject;
+
+// The speech service, as the pacing loop uses it.
+class TtsPacingSpeech final : public PacingSpeech {
+public:
+    ~TtsPacingSpeech() override { QObject::disconnect(m_progress); }
+    void setSpeed(int step) override { TTS::instance().setSpeed(step); }
+    void setSpeechDone(bool done) override { TTS::instance().setSpeechDone(done); }
+    void startSpeakingWithBufferAndLength(const unsigned char* buffer, size_t length) override
+    {
+        TTS::instance().startSpeakingWithBufferAndLength(buffer, length);
+    }
+    void stopSpeaking() override { TTS::instance().stopSpeaking(); }
+    uint32_t getBufferPos() override { return TTS::instance().getBufferPos(); }
+    void resetBufferPos() override { TTS::instance().resetBufferPos(); }
+    bool getSpeechDone() override { return TTS::instance().getSpeechDone(); }
+    void setProgressHandler(std::function<void()> handler) override
+    {
+        QObject::disconnect(m_progress);
+        if (handler)
+            m_progress = QObject::connect(&TTS::instance(), &TTS::speechProgress, std::move(handler));
+    }
+
+private:
+    QMetaObject::Connection m_progress;
+};
+
+void errorMessage(const char* key)
+{
+    LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text(QStringLiteral("Error"), QString::fromLatin1(key)),
+                                          0, 1);
+}
+
+} // namespace
+
+LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeech* speech, QWidget* parent)
+    : QMainWindow(parent), m_pTimer(timer ? std::move(timer) : platform::PacingTimer::createPrecise())
+{
+    auto* central = new QWidget(this);
+    m_stripLayout = new QVBoxLayout(central);
+    m_stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_stripLayout->setSpacing(0);
+
+    mBorderView = new BorderView(central);
+    auto* inBorder = new QVBoxLayout(mBorderView);
+    inBorder->setContentsMargins(0, BorderView::kBandHeight, 0, 0);
+    mMainView = new MainViewExpert(mBorderView);
+    mMainView->setBorderView(mBorderView);
+    inBorder->addWidget(mMainView);
+    m_stripLayout->addWidget(mBorderView, 1);
+
+    mSearchWordField = new QLineEdit(central);
+    mSearchWordField->setPlaceholderText(
+        platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("SearchSentencePlaceholder")));
+    mSearchWordField->setClearButtonEnabled(true);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addStretch(1);
+    searchRow->addWidget(mSearchWordField);
+    m_stripLayout->addLayout(searchRow);
+    setCentralWidget(central);
+
+    mBookMarkNamePanel = new BookMarkNamePanel(this);
+    mGotoBookMarkPanel = new GotoBookMarkPanel(this);
+
+    if (!speech) {
+        m_ownSpeech = std::make_unique<TtsPacingSpeech>();
+        speech = m_ownSpeech.get();
+    }
+    m_pacing = std::make_unique<PacingLoop>(mMainView->engine(), *m_pTimer);
+    m_pacing->setSpeech(speech);
+    // A block the loop shows is painted at once, not at the next pass of the event loop.
+    m_pacing->setShownHandler([this] { mMainView->repaint(); });
+    // No run advances while a modal panel is up.
+    m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
+
+    connect(mSearchWordField, &QLineEdit::returnPressed, this, &LeafWindow::searchField);
+    registerObservers();
+    resize(640, 480);
+}
+
+LeafWindow::~LeafWindow() { platform::NotificationCenter::instance().removeObserversOf(this); }
+
+void LeafWindow::registerObservers()
+{
+    auto& center = platform::NotificationCenter::instance();
+    const auto on = [&](const char* name, std::function<void(const NoteObject&)> handler) {
+        center.addObserver(name, std::move(handler), this);
+    };
+    const auto onPlain = [&](const char* name, void (PacingLoop::*op)()) {
+        center.addObserver(name, [this, op](const NoteObject&) { ((*m_pacing).*op)(); }, this);
+    };
+    onPlain("StartPlayingNotification", &PacingLoop::receiveStartPlaying);
+    onPlain("StopPlayingNotification", &PacingLoop::receiveStopPlaying);
+    on("SetReadTimerNotification", [this](const NoteObject& o) { m_pacing->updateReadtime(o.intValue()); });
+    onPlain("UpdateTargetSpeedNotification", &PacingLoop::updateTargetSpeed);
+    onPlain("WordBackNotification", &PacingLoop::wordBack);
+    onPlain("WordForwardNotification", &PacingLoop::wordForward);
+    onPlain("PageBackNotification", &PacingLoop::pageBack);
+    onPlain("PageForwardNotification", &PacingLoop::pageForward);
+    on("SetBookMarkNotification", [this](const NoteObject&) { setBookMark(); });
+    on("GotoBookMarkNotification", [this](const NoteObject&) { gotoBookMark(); });
+    on("PercentUpdateViaSliderNotification", [this](const NoteObject& o) {
+        m_pacing->updateReadPosition(static_cast<int32_t>(o.intValue()));
+    });
+    onPlain("BurstRepeatNotification", &PacingLoop::receiveBurstRepeat);
+    onPlain("BurstForwardNotification", &PacingLoop::receiveBurstForward);
+    onPlain("ManualBackNotification", &PacingLoop::receiveManualBack);
+    onPlain("ManualForwardNotification", &PacingLoop::receiveManualForward);
+    onPlain("ManualStartTimerNotification", &PacingLoop::receiveManualStartTimer);
+    onPlain("ManualStopTimerNotification", &PacingLoop::receiveManualStopTimer);
+    onPlain("FinishedSlidingNotification", &PacingLoop::receivedFinishedSliding);
+    on("SentenceSearchNotification", [this](const NoteObject&) { receivedSentenceSearch(); });
+    onPlain("UpdateMarginsNotificationFromUser", &PacingLoop::updateMargin);
+    // Posted at logon before the new user's preferences are loaded: the
+    // reading time so far still belongs to the user who was logged on.
+    on("UserChangedNotification", [this](const NoteObject&) { cleanup(); });
+}
+
+void LeafWindow::controlTimingPlayingBursting(bool playing, bool bursting)
+{
+    m_pacing->controlTimingPlayingBursting(playing, bursting);
+}
+
+void LeafWindow::initForUser() { m_pacing->initForUser(); }
+
+void LeafWindow::cleanup() { m_pacing->cleanup(); }
+
+// ---------------------------------------------------------------- reading material
+
+void LeafWindow::loadTextBufferAndSizeFromFileAtPosition(char* bytes, int32_t size, const QString& path,
+                                                          int32_t position)
+{
+    // The run and the voice end while the old text is still there.
+    m_pacing->stopForNewText();
+    const int32_t words = LeafFile::getWordCountWithSize(bytes, size);
+    m_curFileName = path;
+    mMainView->initDataWithSize(bytes, size);
+    m_pacing->textLoaded(words, position);
+}
+
+void LeafWindow::loadTextFromClipboardBufferAndSize(char* bytes, int32_t size)
+{
+    loadTextBufferAndSizeFromFileAtPosition(bytes, size, QString(), 0);
+}
+
+char* LeafWindow::bufferAndSize(int32_t& size) { return mMainView->engine().bufferAndSize(size); }
+
+// ---------------------------------------------------------------- commands
+
+void LeafWindow::setBookMark()
+{
+    if (m_curFileName.isEmpty()) {
+        errorMessage("TextNotLoaded");
+        return;
+    }
+    mBookMarkNamePanel->initializeWithFilePathAndPosition(m_curFileName, mMainView->engine().position());
+    mBookMarkNamePanel->exec();
+}
+
+void LeafWindow::gotoBookMark()
+{
+    if (m_curFileName.isEmpty()) {
+        errorMessage("TextNotLoaded");
+        return;
+    }
+    BookMarks store;
+    store.initPathList();
+    store.initFileListFromPath(m_curFileName);
+    const int count = store.bookMarkCountForCurrentPath();
+    if (count == 0) {
+        errorMessage("NoBookMarks");
+        return;
+    }
+    if (count == 1) {
+        applyBookMarkPosition(store.positionForCurrentPathAtIndex(0));
+        return;
+    }
+    mGotoBookMarkPanel->initializeWithFilePath(m_curFileName);
+    mGotoBookMarkPanel->exec();
+    if (!mGotoBookMarkPanel->canceled())
+        applyBookMarkPosition(mGotoBookMarkPanel->position());
+}
+
+void LeafWindow::applyBookMarkPosition(int position)
+{
+    if (position >= 0)
+        m_pacing->applyPosition(position);
+}
+
+void LeafWindow::receivedSentenceSearch() { searchField(); }
+
+void LeafWindow::searchField() { mMainView->engine().searchString(mSearchWordField->text()); }

@@ -1,0 +1,81 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "PacingLoop.h"
+#include "PacingTimer.h"
+
+class BorderView;
+class BookMarkNamePanel;
+class GotoBookMarkPanel;
+class MainViewExpert;
+class QLineEdit;
+class QVBoxLayout;
+
+// The main reading window. Its runs and moves through the text are the
+// pacing loop's; the window wires them to the notifications of the control
+// strips and the keyboard map, loads texts, keeps the file name for the
+// bookmark commands and runs the bookmark panels.
+//
+// The control strips, the window's geometry and the display recommendation
+// are added by the window's layout code: the strips go above and below the
+// reading area (stripLayout()), and talk to the window by notifications only.
+class LeafWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // timer, speech: the real ones when null (tests give fakes). speech is
+    // not owned.
+    explicit LeafWindow(std::unique_ptr<platform::PacingTimer> timer = nullptr, PacingSpeech* speech = nullptr,
+                        QWidget* parent = nullptr);
+    ~LeafWindow() override;
+
+    MainViewExpert* mainView() const { return mMainView; }
+    BorderView* borderView() const { return mBorderView; }
+    BookMarkNamePanel* bookMarkNamePanel() const { return mBookMarkNamePanel; }
+    GotoBookMarkPanel* gotoBookMarkPanel() const { return mGotoBookMarkPanel; }
+    QLineEdit* searchWordField() const { return mSearchWordField; }
+    PacingLoop& pacing() { return *m_pacing; }
+    // The column the strips are put in, reading area between them.
+    QVBoxLayout* stripLayout() const { return m_stripLayout; }
+
+    // --- Runs and the user -----------------------------------------------------------
+    void controlTimingPlayingBursting(bool playing, bool bursting);
+    bool playing() const { return m_pacing->playing(); }
+    bool bursting() const { return m_pacing->bursting(); }
+    bool stopPending() const { return m_pacing->stopPending(); }
+    void initForUser();
+    // Stores the reading time (at quit, and for the previous user when another logs on).
+    void cleanup();
+
+    // --- Reading material --------------------------------------------------------------
+    // Takes over bytes (malloc'd, one spare 0 after size). path: the file it
+    // came from, empty for pasted text. A run going on ends first.
+    void loadTextBufferAndSizeFromFileAtPosition(char* bytes, int32_t size, const QString& path, int32_t position);
+    void loadTextFromClipboardBufferAndSize(char* bytes, int32_t size);
+    char* bufferAndSize(int32_t& size);
+    const QString& curFileName() const { return m_curFileName; }
+
+    // --- Commands ------------------------------------------------------------------------
+    void setBookMark();
+    void gotoBookMark();
+    void receivedSentenceSearch();
+    void searchField();
+
+private:
+    void registerObservers();
+    void applyBookMarkPosition(int position);
+
+    BorderView* mBorderView = nullptr;
+    MainViewExpert* mMainView = nullptr;
+    BookMarkNamePanel* mBookMarkNamePanel = nullptr;
+    GotoBookMarkPanel* mGotoBookMarkPanel = nullptr;
+    QLineEdit* mSearchWordField = nullptr;
+    QVBoxLayout* m_stripLayout = nullptr;
+
+    QString m_curFileName;
+    std::unique_ptr<PacingSpeech> m_ownSpeech;
+    std::unique_ptr<platform::PacingTimer> m_pTimer;
+    std::unique_ptr<PacingLoop> m_pacing;
+};
