@@ -54,6 +54,13 @@ public:
     // file-system code of why not.
     static int checkWritable(const std::string& path);
 
+    // --- Export files (ImportExport) ---
+    // NO when the set file is missing; else ImportExport::exportCustomOptionSetAndFileName.
+    static bool exportOptionsSetWithFileName(const std::string& setName, const std::string& exportPath);
+    // The export file as the set of that name, replacing its file
+    // (ImportExport::importCustomOptionSetAndFileName).
+    static bool importOptionsSetWithFileName(const std::string& setName, const std::string& importPath);
+
     static void convertToPCRecFromOptions(OptionsPCRec* pc, const OptionFileRec* rec);
     static void convertFromPCRecToOptions(const OptionsPCRec* pc, OptionFileRec* rec);
     // Passes every integer through the byte-order hooks (records are little-endian already).

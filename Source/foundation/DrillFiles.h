@@ -38,4 +38,10 @@ public:
     // fileName with its ".txt". The text read and cleaned by
     // LeafFile::loadFileFromPathWithSize (which reports a missing file), or nullptr.
     static char* getDrillTextBySetNameAndFileNameWithSize(const char* setName, const char* fileName, int32_t& size);
+
+    // --- Export files (ImportExport) ---
+    // The set's folder to ImportExport::exportDrillTextSetAndFileName.
+    static bool exportDrillSetWithFileName(const std::string& setName, const std::string& exportPath);
+    // The export file into a new set of that name (ImportExport::importDrillTextSetAndFileName).
+    static bool importDrillSetWithFileName(const std::string& setName, const std::string& importPath);
 };

@@ -27,4 +27,11 @@ public:
     static void removeDrillSessionSet(const std::string& setName);
     // Creates the new set and copies the old one's bytes into it; YES when both worked.
     static bool duplicateDrillWithNewSet(const std::string& oldSet, const std::string& newSet);
+
+    // --- Export files (ImportExport) ---
+    // The export file (path at most 1023 bytes) into the new set of that name,
+    // with the sets it carries (ImportExport::importDrillSetWithSetNameAndFileName).
+    static bool importDrillSessionSetWithFileName(const std::string& setName, const std::string& importPath);
+    // The set file, with the sets its sessions use (ImportExport::exportDrillSetWithSetNameAndFileName).
+    static bool exportDrillSessionSetWithFileName(const std::string& setName, const std::string& exportPath);
 };

@@ -413,7 +413,7 @@ void FilteredScoresList::createForcedSpeedResultsWithFilter(const std::string& m
 void FilteredScoresList::selectSelfPaced(const ScoresList& list, const BrsRec& brs, const FilterRec& filter)
 {
     m_pList.clear();
-    ScoreTestKeys seen;
+    ScoreTestKeys seen(list.scores().size());
     for (const ScoreRec& r : list.scores()) {
         // Repeats are judged against every result taken in this pass, forced-speed
         // ones included; the screen below removes those afterwards.
@@ -436,7 +436,7 @@ void FilteredScoresList::selectSelfPaced(const ScoresList& list, const BrsRec& b
 void FilteredScoresList::selectForcedSpeed(const ScoresList& list, const FilterRec& filter)
 {
     m_pList.clear();
-    ScoreTestKeys seen;
+    ScoreTestKeys seen(list.scores().size());
     for (const ScoreRec& r : list.scores()) {
         if (filter.excludeRepeatedCanceledFS && seen.contains(r))
             continue;

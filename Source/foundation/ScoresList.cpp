@@ -231,17 +231,14 @@ bool ScoresList::isValidStoryForSet(std::string_view storyName, std::string_view
 
 bool ScoresList::compTestEqualTo(const ScoreRec& a, const ScoreRec& b) { return sameTest(a, b); }
 
-std::string ScoreTestKeys::key(const ScoreRec& rec)
+size_t ScoreTestKeys::Hash::operator()(const ScoreRec* r) const
 {
-    std::string k(fieldText(rec.storyName));
-    k.push_back('\0'); // names hold no NUL, so the pair is unambiguous
-    k.append(fieldText(rec.setName));
-    return k;
+    const size_t story = std::hash<std::string_view>()(fieldText(r->storyName));
+    return story ^ (std::hash<std::string_view>()(fieldText(r->setName)) + 0x9E3779B97F4A7C15ull + (story << 6) +
+                    (story >> 2));
 }
 
-bool ScoreTestKeys::insert(const ScoreRec& rec) { return m_keys.insert(key(rec)).second; }
-
-bool ScoreTestKeys::contains(const ScoreRec& rec) const { return m_keys.count(key(rec)) != 0; }
+bool ScoreTestKeys::Same::operator()(const ScoreRec* a, const ScoreRec* b) const { return sameTest(*a, *b); }
 
 // ---------------------------------------------------------------- base reading speed
 
@@ -268,7 +265,7 @@ int32_t ScoresList::getCurrentUserBRS() const
 int32_t ScoresList::baseReadingSpeedWithFilter(const BrsRec& brs) const
 {
     const ScoreRec* latest = nullptr;
-    ScoreTestKeys seen;
+    ScoreTestKeys seen(brs.bExcludeRepeatCancelled ? m_scores.size() : 0);
     for (const ScoreRec& r : m_scores) {
         // Only the first take of a story counts, whatever became of it.
         if (brs.bExcludeRepeatCancelled && !seen.insert(r))

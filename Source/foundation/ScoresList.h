@@ -30,16 +30,23 @@ struct ScoreRec {
 };
 
 // The (story, set) pairs met so far, for "only the first take of each story
-// of each set" in one pass over a list.
+// of each set" in one pass over a list. It keeps pointers: the records must
+// outlive it.
 class ScoreTestKeys {
 public:
+    explicit ScoreTestKeys(size_t expected = 0) { m_keys.reserve(expected); }
     // YES when this result's story and set were not met before.
-    bool insert(const ScoreRec& rec);
-    bool contains(const ScoreRec& rec) const;
+    bool insert(const ScoreRec& rec) { return m_keys.insert(&rec).second; }
+    bool contains(const ScoreRec& rec) const { return m_keys.count(&rec) != 0; }
 
 private:
-    static std::string key(const ScoreRec& rec);
-    std::unordered_set<std::string> m_keys;
+    struct Hash {
+        size_t operator()(const ScoreRec* r) const;
+    };
+    struct Same {
+        bool operator()(const ScoreRec* a, const ScoreRec* b) const;
+    };
+    std::unordered_set<const ScoreRec*, Hash, Same> m_keys;
 };
 
 // The results of one user, kept in the user's "Testres3m.db" (a property list

@@ -60,4 +60,10 @@ public:
     static bool duplicateTestSetNewSet(const std::string& oldSet, const std::string& newSet);
     // Deletes the set's files, then its folder; YES when the folder is gone.
     static bool removeTestSet(const std::string& setName);
+
+    // --- Export files (ImportExport) ---
+    // The set's folder to ImportExport::exportCompTestSetAndFileName.
+    static bool exportTestSetWithFileName(const std::string& setName, const std::string& exportPath);
+    // The export file into a new set of that name (ImportExport::importCompTestSetAndFileName).
+    static bool importTestSetWithFileName(const std::string& setName, const std::string& importPath);
 };

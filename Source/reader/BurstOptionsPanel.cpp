@@ -20,10 +20,9 @@ QString display(const QString& key) { return platform::StringTables::text(QStrin
 
 } // namespace
 
-BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : QDialog(parent)
+BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("BurstTitle")));
-    setModal(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(display(QStringLiteral("BurstHeading")), this));
@@ -50,16 +49,12 @@ BurstOptionsPanel::BurstOptionsPanel(QWidget* parent) : QDialog(parent)
     mWarningText->setStyleSheet(QStringLiteral("color: #a00000;"));
     layout->addWidget(mWarningText);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
+    layout->addLayout(okCancelRow(this));
 
     connect(mBurstOptionsRadio, &QButtonGroup::idClicked, this, &BurstOptionsPanel::BurstOptionsButton);
     connect(mAmountStepper, &Stepper::stepped, this, &BurstOptionsPanel::AmountStepper);
     connect(mAmountEdit, &NumberField::editingFinished, this, &BurstOptionsPanel::AmountEdit);
-    connect(ok, &QPushButton::clicked, this, &BurstOptionsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &BurstOptionsPanel::CancelButton);
 }
 
 void BurstOptionsPanel::initialize()
@@ -108,12 +103,4 @@ void BurstOptionsPanel::OKButton()
     CurrentOptions::instance().setOptions(&rec);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
     accept();
-}
-
-void BurstOptionsPanel::CancelButton() { reject(); }
-
-void BurstOptionsPanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

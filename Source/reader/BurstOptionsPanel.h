@@ -1,25 +1,22 @@
 #pragma once
-#include <QDialog>
 #include <array>
 
 #include "OptionPanelRules.h"
+#include "OptionPanelWidgets.h"
 
-class NumberField;
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
-class Stepper;
 
 // Modal panel for what ends a burst and how many of it (BurstRec of the
 // current options). The caller sends initialize, then runs it (exec). On OK
 // it stores the options and posts "OptionsUpdateNotification".
-class BurstOptionsPanel : public QDialog {
+class BurstOptionsPanel : public ModalPanel {
     Q_OBJECT
 public:
     explicit BurstOptionsPanel(QWidget* parent = nullptr);
 
     void initialize();
-    bool canceled() const { return m_bCanceled; }
 
     // Keeps the amount within 1..999.
     void validateValues();
@@ -27,8 +24,6 @@ public:
     void setOptionByIndex(int row);
 
     void OKButton();
-    void CancelButton();
-    void reject() override;
     void BurstOptionsButton();
     void AmountStepper();
     void AmountEdit();
@@ -41,5 +36,4 @@ public:
     QLabel* mWarningText;
 
 private:
-    bool m_bCanceled = true;
 };

@@ -32,10 +32,9 @@ const FineTunePanel::RowFields FineTunePanel::kRowFields[kRowCount] = {
     {&DelayRec::minimumDelay, &DelayRec::bMinimumDelay, "FineTuneMinimum"},
 };
 
-FineTunePanel::FineTunePanel(QWidget* parent) : QDialog(parent)
+FineTunePanel::FineTunePanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display("FineTuneTitle"));
-    setModal(true);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(5, 1);
@@ -67,16 +66,12 @@ FineTunePanel::FineTunePanel(QWidget* parent) : QDialog(parent)
 
     mFixedRateCheck = new QCheckBox(display("FineTuneFixedRate"), this);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(display("FineTuneHeading"), this));
     layout->addLayout(grid);
     layout->addWidget(mFixedRateCheck);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
-    connect(ok, &QPushButton::clicked, this, &FineTunePanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &FineTunePanel::CancelButton);
+    layout->addLayout(okCancelRow(this));
 }
 
 void FineTunePanel::initialize()
@@ -140,12 +135,4 @@ void FineTunePanel::OKButton()
     m_bCanceled = false;
     center.postFlag("FineTuneOnNotification", anyOn(d));
     accept();
-}
-
-void FineTunePanel::CancelButton() { reject(); }
-
-void FineTunePanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

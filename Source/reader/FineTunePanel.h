@@ -1,17 +1,15 @@
 #pragma once
-#include <QDialog>
 #include <array>
 
+#include "OptionPanelWidgets.h"
 #include "OptionsRec.h"
 
-class NumberField;
 class QCheckBox;
-class Stepper;
 
 // Modal panel for the extra pauses of the current options (DelayRec). The
 // caller sends initialize, then runs it (exec). On OK it stores the options
 // and posts "OptionsUpdateNotification" and "FineTuneOnNotification".
-class FineTunePanel : public QDialog {
+class FineTunePanel : public ModalPanel {
     Q_OBJECT
 public:
     // The six pause rows, in the order initialize runs them.
@@ -26,26 +24,17 @@ public:
     explicit FineTunePanel(QWidget* parent = nullptr);
 
     void initialize();
-    bool canceled() const { return m_bCanceled; }
 
     void OKButton();
-    void CancelButton();
-    void reject() override;
 
-    // A row's box enables or disables its field and stepper (the long-word box
-    // also the word-length ones); a stepper or field keeps its value in range.
+    // The actions of a row's check box, stepper and field: the box enables or
+    // disables its field and stepper (the long-word box also the word-length
+    // ones); a stepper or field keeps its value in range.
     void DoCheck(Row row);
     void DoStepper(Row row);
     void DoEdit(Row row);
     void WordLengthStepper();
     void WordLengthEdit();
-
-    void DoLongWordCheck() { DoCheck(LongWord); }
-    void DoSentenceEndingCheck() { DoCheck(SentenceEnding); }
-    void DoPunctuationCheck() { DoCheck(Punctuation); }
-    void DoBeginningOfLineCheck() { DoCheck(BeginningOfLine); }
-    void DoBeginningOfPageCheck() { DoCheck(BeginningOfPage); }
-    void DoMinimumCheck() { DoCheck(Minimum); }
 
     const RowControls& row(Row r) const { return m_rows[r]; }
     NumberField* mWordLengthEdit;
@@ -61,5 +50,4 @@ private:
     static const RowFields kRowFields[kRowCount];
 
     std::array<RowControls, kRowCount> m_rows;
-    bool m_bCanceled = true;
 };

@@ -293,7 +293,7 @@ LoginPanel::LoginPanel(QWidget* parent) : QDialog(parent)
 void LoginPanel::initialize()
 {
     m_flow.prepare();
-    mVersionText->setText(QStringLiteral("Version %1 for the Macintosh").arg(ObjUtils::version()));
+    mVersionText->setText(QStringLiteral("Version %1 for Linux").arg(ObjUtils::version()));
     mUserNameText->setText(m_flow.prefilledName);
     mPasswordText->clear();
     mPasswordAgainEdit->clear();
@@ -323,8 +323,9 @@ void LoginPanel::UserNameMenu()
 
 void LoginPanel::UserNameEdit()
 {
-    // An alert shown from here takes the focus away again; that is no new edit.
-    if (m_checkingName)
+    // An alert shown from here takes the focus away again, and so does the
+    // panel closing: neither is a new edit.
+    if (m_checkingName || !isVisible())
         return;
     m_checkingName = true;
     m_flow.nameEdited(mUserNameText->text());

@@ -10,6 +10,18 @@
 #include "OptionPanelRules.h"
 #include "StringTables.h"
 
+ModalPanel::~ModalPanel()
+{
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
+void ModalPanel::reject()
+{
+    m_bCanceled = true;
+    QDialog::reject();
+}
+
 NumberField::NumberField(int digits, QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new MyFormatter(digits, this));
@@ -61,7 +73,7 @@ void Stepper::applyTo(NumberField* field, int32_t lo, int32_t hi)
     m_value = 0;
 }
 
-QHBoxLayout* okCancelRow(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading)
+QHBoxLayout* okCancelButtons(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading)
 {
     using platform::StringTables;
     *cancel = new QPushButton(StringTables::text(QStringLiteral("Error"), QStringLiteral("Cancel")), panel);

@@ -1,14 +1,32 @@
 #pragma once
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdint>
 
-class QDialog;
 class QHBoxLayout;
-class QPushButton;
 class QToolButton;
 
-// Small controls the reading-option panels share.
+// What the reading-option panels share.
+
+// A modal panel: the caller sends initialize and runs it (exec); OK stores
+// and accepts, Cancel, Escape and the close box end it as cancelled.
+class ModalPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalPanel(QWidget* parent) : QDialog(parent) { setModal(true); }
+    // Children (a field losing focus as it goes) may still signal while the
+    // widgets are torn down; by then no handler of the panel may run.
+    ~ModalPanel() override;
+
+    bool canceled() const { return m_bCanceled; }
+    void CancelButton() { reject(); }
+    void reject() override;
+
+protected:
+    bool m_bCanceled = true;
+};
 
 // An integer field that takes decimal digits only, at most `digits` of them.
 class NumberField : public QLineEdit {
@@ -49,4 +67,16 @@ private:
 
 // The Cancel and OK buttons of a panel (titles from the "Error" table), OK the
 // default; a leading widget (a Defaults button) goes to the left.
-QHBoxLayout* okCancelRow(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading = nullptr);
+QHBoxLayout* okCancelButtons(QDialog* panel, QPushButton** ok, QPushButton** cancel, QWidget* leading = nullptr);
+
+// The same, the buttons sending the panel's OKButton and CancelButton.
+template <class Panel>
+QHBoxLayout* okCancelRow(Panel* panel, QWidget* leading = nullptr)
+{
+    QPushButton* ok;
+    QPushButton* cancel;
+    QHBoxLayout* row = okCancelButtons(panel, &ok, &cancel, leading);
+    QObject::connect(ok, &QPushButton::clicked, panel, &Panel::OKButton);
+    QObject::connect(cancel, &QPushButton::clicked, panel, &Panel::CancelButton);
+    return row;
+}

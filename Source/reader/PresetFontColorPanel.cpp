@@ -40,15 +40,11 @@ PresetFontColorPanel::PresetFontColorPanel(QWidget* parent) : QDialog(parent)
     mFontTraitTable->setMinimumWidth(mFontTraitTable->sizeHintForColumn(0) + 30);
     mFontTraitTable->setMinimumHeight(mFontTraitTable->sizeHintForRow(0) * numberOfRowsInTableView() + 8);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mFontTraitTable);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
+    layout->addLayout(okCancelRow(this));
 
     connect(mFontTraitTable, &QListWidget::itemDoubleClicked, this, &PresetFontColorPanel::doubleAction);
-    connect(ok, &QPushButton::clicked, this, &PresetFontColorPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &PresetFontColorPanel::CancelButton);
 }
 
 void PresetFontColorPanel::initialize()

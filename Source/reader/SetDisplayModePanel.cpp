@@ -42,10 +42,9 @@ QListWidget* makeTable(QWidget* parent)
 
 } // namespace
 
-SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : QDialog(parent)
+SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("DisplayModeTitle")));
-    setModal(true);
 
     mDisplayModeTableView = makeTable(this);
     mDisplayModeOptionsTableView = makeTable(this);
@@ -82,23 +81,19 @@ SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : QDialog(parent)
     count->addWidget(mDisplayModeOptionsCountStepper);
     count->addWidget(mDisplayModeOptionsCountText, 1);
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tables);
     layout->addWidget(mDisplayModeText);
     layout->addLayout(count);
     layout->addWidget(mDisplayModeOptionsResidualCheck);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
+    layout->addLayout(okCancelRow(this));
 
     for (QListWidget* t : {mDisplayModeTableView, mDisplayModeOptionsTableView})
         connect(t, &QListWidget::itemSelectionChanged, this, [this, t] { tableViewSelectionDidChange(t); });
     connect(mDisplayModeOptionsCountEdit, &NumberField::editingFinished, this,
             &SetDisplayModePanel::DisplayModeOptionsCountEdit);
     connect(mDisplayModeOptionsCountStepper, &Stepper::stepped, this, &SetDisplayModePanel::DisplayModeOptionsCountStepper);
-    connect(ok, &QPushButton::clicked, this, &SetDisplayModePanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SetDisplayModePanel::CancelButton);
 }
 
 int SetDisplayModePanel::rowFromModeAndFromOption(int mode, int option) { return dm::rowFromModeAndFromOption(mode, option); }
@@ -257,12 +252,4 @@ void SetDisplayModePanel::OKButton()
     }
     CurrentOptions::instance().setOptions(&rec);
     accept();
-}
-
-void SetDisplayModePanel::CancelButton() { reject(); }
-
-void SetDisplayModePanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }

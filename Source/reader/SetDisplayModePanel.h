@@ -1,28 +1,23 @@
 #pragma once
-#include <QDialog>
+#include "OptionPanelWidgets.h"
 
-class NumberField;
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class Stepper;
 
 // Modal panel for the display mode of the current options (DisplayModeRec):
 // the five modes in one table, the options of the selected mode in another,
 // the number per block and whether a short remainder joins the block. The
 // caller sends initialize, then runs it (exec); OK stores the options and
 // posts nothing (the Options menu does).
-class SetDisplayModePanel : public QDialog {
+class SetDisplayModePanel : public ModalPanel {
     Q_OBJECT
 public:
     explicit SetDisplayModePanel(QWidget* parent = nullptr);
 
     void initialize();
-    bool canceled() const { return m_bCanceled; }
 
     void OKButton();
-    void CancelButton();
-    void reject() override;
     void DisplayModeOptionsCountEdit();
     void DisplayModeOptionsCountStepper();
 
@@ -53,7 +48,6 @@ private:
     void reloadOptionsTable();
     void updateResidualVisibility();
 
-    bool m_bCanceled = false;
     int m_minValue = 0;
     int m_maxValue = 100;
 };

@@ -33,10 +33,9 @@ void makeFloating(QDialog* chooser)
 
 } // namespace
 
-SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : QDialog(parent)
+SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display("FontColorsTitle"));
-    setModal(true);
 
     m_exampleView = new FontView(this);
     mPresetFontColorPanel = new PresetFontColorPanel(this);
@@ -61,20 +60,16 @@ SetFontAndColorsPanel::SetFontAndColorsPanel(QWidget* parent) : QDialog(parent)
         connect(b, &QPushButton::clicked, this, actions[i].slot);
     }
 
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_exampleView, 1);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel));
-    connect(ok, &QPushButton::clicked, this, &SetFontAndColorsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SetFontAndColorsPanel::CancelButton);
+    layout->addLayout(okCancelRow(this));
 }
 
 void SetFontAndColorsPanel::initialize()
 {
-    m_canceled = true;
+    m_bCanceled = true;
     OptionsRec rec;
     CurrentOptions::instance().getOptions(&rec);
     ObjUtils::copyFontTraitFromTrait(m_fontAttrib, rec.font);
@@ -89,17 +84,14 @@ void SetFontAndColorsPanel::OKButton()
     CurrentOptions::instance().setOptions(&rec);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
     closePlatformPanels();
-    m_canceled = false;
+    m_bCanceled = false;
     accept();
 }
-
-void SetFontAndColorsPanel::CancelButton() { reject(); }
 
 void SetFontAndColorsPanel::reject()
 {
     closePlatformPanels();
-    m_canceled = true;
-    QDialog::reject();
+    ModalPanel::reject();
 }
 
 void SetFontAndColorsPanel::closePlatformPanels()

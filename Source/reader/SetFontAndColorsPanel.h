@@ -1,7 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <QFont>
 
+#include "OptionPanelWidgets.h"
 #include "OptionsRec.h"
 
 class FontView;
@@ -18,16 +18,14 @@ class QFontDialog;
 // The choosers reach the panel only through changeFont and changeColor, as
 // the platform's font and colour panels send their actions; tests call them
 // the same way.
-class SetFontAndColorsPanel : public QDialog {
+class SetFontAndColorsPanel : public ModalPanel {
     Q_OBJECT
 public:
     explicit SetFontAndColorsPanel(QWidget* parent = nullptr);
 
     void initialize();
-    bool canceled() const { return m_canceled; }
 
     void OKButton();
-    void CancelButton();
     void reject() override;
     void PresetSettingsButton();
     void SetFontButton();
@@ -63,5 +61,4 @@ private:
     QColorDialog* m_colorPanel = nullptr;
     int m_panel = 0;
     FontAttribRec m_fontAttrib{};
-    bool m_canceled = true;
 };

@@ -21,10 +21,9 @@ QString display(const QString& key) { return StringTables::text(QStringLiteral("
 
 } // namespace
 
-SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : QDialog(parent)
+SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : ModalPanel(parent)
 {
     setWindowTitle(display(QStringLiteral("SpeedTitle")));
-    setModal(true);
 
     mModeMenu = new QComboBox(this);
     for (int u = 0; u < kUnitCount; ++u)
@@ -61,19 +60,15 @@ SpeedOptionsPanel::SpeedOptionsPanel(QWidget* parent) : QDialog(parent)
     unitRow->addStretch(1);
 
     auto* defaults = new QPushButton(display(QStringLiteral("SpeedDefaults")), this);
-    QPushButton* ok;
-    QPushButton* cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(unitRow);
     layout->addWidget(mModeDescrText);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(okCancelRow(this, &ok, &cancel, defaults));
+    layout->addLayout(okCancelRow(this, defaults));
 
     connect(mModeMenu, &QComboBox::activated, this, &SpeedOptionsPanel::ModeMenu);
     connect(defaults, &QPushButton::clicked, this, &SpeedOptionsPanel::SetDefaultsButton);
-    connect(ok, &QPushButton::clicked, this, &SpeedOptionsPanel::OKButton);
-    connect(cancel, &QPushButton::clicked, this, &SpeedOptionsPanel::CancelButton);
 }
 
 Speeds SpeedOptionsPanel::fields() const { return {mLowSpeedEdit->value(), mHighSpeedEdit->value(), mSpeedEdit->value()}; }
@@ -155,14 +150,6 @@ void SpeedOptionsPanel::OKButton()
     center.post("UpdateTargetSpeedNotification");
     m_bCanceled = false;
     accept();
-}
-
-void SpeedOptionsPanel::CancelButton() { reject(); }
-
-void SpeedOptionsPanel::reject()
-{
-    m_bCanceled = true;
-    QDialog::reject();
 }
 
 void SpeedOptionsPanel::SetDefaultsButton()

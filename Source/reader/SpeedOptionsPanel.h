@@ -1,9 +1,7 @@
 #pragma once
-#include <QDialog>
-
 #include "OptionPanelRules.h"
+#include "OptionPanelWidgets.h"
 
-class NumberField;
 class QComboBox;
 class QLabel;
 
@@ -13,13 +11,12 @@ class QLabel;
 // leaves the panel open; otherwise it stores the options and posts
 // "TargetSpeedUnitNotification", "TargetSpeedLimitsNotification" and
 // "UpdateTargetSpeedNotification".
-class SpeedOptionsPanel : public QDialog {
+class SpeedOptionsPanel : public ModalPanel {
     Q_OBJECT
 public:
     explicit SpeedOptionsPanel(QWidget* parent = nullptr);
 
     void initialize();
-    bool canceled() const { return m_bCanceled; }
 
     // Shows the unit's description and labels, converting the three fields
     // from the unit they hold to this one.
@@ -31,8 +28,6 @@ public:
 
     void ModeMenu();
     void OKButton();
-    void CancelButton();
-    void reject() override;
     void SetDefaultsButton();
 
     QLabel* mModeDescrText;
@@ -51,6 +46,5 @@ private:
     panelrules::speed::Speeds fields() const;
     void setFields(const panelrules::speed::Speeds& s);
 
-    bool m_bCanceled = true;
     int m_currentUnit = 0;
 };

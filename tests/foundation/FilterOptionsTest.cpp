@@ -79,19 +79,6 @@ protected:
         DataFolderTest::TearDown();
     }
     static FilterOptions& options() { return FilterOptions::instance(); }
-    static BrsRec brs(uint32_t repeat, uint32_t low, uint32_t high, uint32_t require, uint32_t lowSpeed = 20,
-                      uint32_t highSpeed = 1500, uint32_t percent = 75)
-    {
-        BrsRec b;
-        b.bExcludeRepeatCancelled = repeat;
-        b.bExcludeLowSpeed = low;
-        b.bExcludeHighSpeed = high;
-        b.bRequirePercent = require;
-        b.lowSpeed = lowSpeed;
-        b.highSpeed = highSpeed;
-        b.requiredPercent = percent;
-        return b;
-    }
     static void expectBrs(const BrsRec& r, std::initializer_list<uint32_t> fields, const char* what)
     {
         const uint32_t got[] = {r.bExcludeRepeatCancelled, r.bExcludeLowSpeed, r.bExcludeHighSpeed,
@@ -196,9 +183,9 @@ TEST_F(FilterOptionsTest, AShortOrUnterminatedFileGivesTheDefaultsForWhatItLacks
 
 TEST_F(FilterOptionsTest, MatchingTheAdministratorsScreenKeepsTheUsersOwn)
 {
-    const BrsRec admin = brs(0, 1, 0, 1, 100, 1000, 50);
+    const BrsRec admin{0, 1, 0, 1, 100, 1000, 50};
     ASSERT_TRUE(GlobalOptions::instance().saveBRSValues(&admin));
-    const BrsRec own = brs(1, 0, 1, 0, 33, 333, 3);
+    const BrsRec own{1, 0, 1, 0, 33, 333, 3};
     ASSERT_TRUE(options().saveViewSelfPacedValues(&own));
 
     BrsRec b;
@@ -315,7 +302,7 @@ TEST_F(FilteredScoresListTest, SelectionTable)
     add(list, 301, 80, "F", 1);
     add(list, 540, 80, "F", 0);          // forced-speed after a self-paced take of F
 
-    const BrsRec defaults = brs(1, 1, 1, 1);
+    const BrsRec defaults{1, 1, 1, 1, 20, 1500, 75};
     struct Case {
         const char* what;
         int type;
@@ -331,11 +318,12 @@ TEST_F(FilteredScoresListTest, SelectionTable)
         {"another type shows all results", 3, filter(2, 1, 0, 0, 0), defaults, all},
         {"self-paced, first takes only", 1, filter(2, 1, 0, 0, 0), defaults, {300, 360, 301}},
         {"self-paced with repeats: a cancelled test passes the percent", 1, filter(2, 1, 0, 0, 0),
-         brs(0, 1, 1, 1), {300, 320, 310, 340, 360, 301}},
-        {"self-paced with repeats for the graphs", 4, filter(2, 1, 0, 0, 0), brs(0, 1, 1, 1),
-         {300, 320, 340, 360, 301}},
+         BrsRec{0, 1, 1, 1, 20, 1500, 75}, {300, 320, 310, 340, 360, 301}},
+        {"self-paced with repeats for the graphs", 4, filter(2, 1, 0, 0, 0),
+         BrsRec{0, 1, 1, 1, 20, 1500, 75}, {300, 320, 340, 360, 301}},
         {"self-paced, partial name (case counts)", 1, filter(2, 1, 0, 1, 0), defaults, {300}},
-        {"self-paced, low speeds kept", 1, filter(2, 1, 0, 0, 0), brs(1, 0, 1, 1), {300, 360, 10, 301}},
+        {"self-paced, low speeds kept", 1, filter(2, 1, 0, 0, 0), BrsRec{1, 0, 1, 1, 20, 1500, 75},
+         {300, 360, 10, 301}},
         {"forced-speed, first takes, cancelled kept", 1, filter(3, 1, 0, 0, 0), defaults, {500, 530, 540}},
         {"forced-speed with repeats", 1, filter(3, 0, 0, 0, 0), defaults, {500, 520, 530, 540}},
         {"forced-speed, partial name", 1, filter(3, 1, 0, 0, 1), defaults, {500}},
@@ -355,10 +343,10 @@ TEST_F(FilteredScoresListTest, SelectionTable)
     EXPECT_EQ(select(2, "Ann"), std::vector<int32_t>({500, 530, 540}));
 
     // Matching the administrator: the administrator's screen, not the user's.
-    const BrsRec admin = brs(1, 1, 1, 1, 305);
+    const BrsRec admin{1, 1, 1, 1, 305, 1500, 75};
     ASSERT_TRUE(GlobalOptions::instance().saveBRSValues(&admin));
     const FilterRec matching = filter(2, 1, 1, 0, 0);
-    const BrsRec lenient = brs(0, 0, 0, 0);
+    const BrsRec lenient{0, 0, 0, 0, 20, 1500, 75};
     ASSERT_TRUE(options().saveViewFilterValues(&matching));
     ASSERT_TRUE(options().saveViewSelfPacedValues(&lenient));
     EXPECT_EQ(select(1, "Ann"), std::vector<int32_t>({360}));

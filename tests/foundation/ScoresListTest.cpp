@@ -60,19 +60,6 @@ protected:
         return r;
     }
     static void setAdminFilter(const BrsRec& brs) { ASSERT_TRUE(GlobalOptions::instance().saveBRSValues(&brs)); }
-    static BrsRec filter(uint32_t repeat, uint32_t low, uint32_t high, uint32_t require, uint32_t lowSpeed = 20,
-                         uint32_t highSpeed = 1500, uint32_t percent = 75)
-    {
-        BrsRec b;
-        b.bExcludeRepeatCancelled = repeat;
-        b.bExcludeLowSpeed = low;
-        b.bExcludeHighSpeed = high;
-        b.bRequirePercent = require;
-        b.lowSpeed = lowSpeed;
-        b.highSpeed = highSpeed;
-        b.requiredPercent = percent;
-        return b;
-    }
     PlistValue storedScores() const
     {
         PlistValue root;
@@ -98,7 +85,8 @@ std::string entry(const std::string& speed, const std::string& percent, const st
 std::string plistOf(const std::string& entries)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\"><dict><key>Scores</key><array>" +
            entries + "</array></dict></plist>\n";
 }
@@ -288,24 +276,24 @@ TEST_F(ScoresListTest, ValidScoreRuleTable)
         uint8_t normal;
         bool counts;
     };
-    const BrsRec all = filter(1, 1, 1, 1);
+    const BrsRec all{1, 1, 1, 1, 20, 1500, 75};
     const Case cases[] = {
         {"a self-paced result inside every bound", all, 300, 80, 1, true},
         {"a forced-speed result never counts", all, 300, 80, 0, false},
-        {"a forced-speed result, no bounds", filter(0, 0, 0, 0), 300, 80, 0, false},
-        {"a cancelled test", filter(0, 0, 0, 0), 300, -1, 1, false},
+        {"a forced-speed result, no bounds", BrsRec{0, 0, 0, 0, 20, 1500, 75}, 300, 80, 0, false},
+        {"a cancelled test", BrsRec{0, 0, 0, 0, 20, 1500, 75}, 300, -1, 1, false},
         {"below the low speed", all, 19, 80, 1, false},
         {"at the low speed", all, 20, 80, 1, true},
-        {"below the low speed, bound off", filter(1, 0, 1, 1), 19, 80, 1, true},
+        {"below the low speed, bound off", BrsRec{1, 0, 1, 1, 20, 1500, 75}, 19, 80, 1, true},
         {"above the high speed", all, 1501, 80, 1, false},
         {"at the high speed", all, 1500, 80, 1, true},
-        {"above the high speed, bound off", filter(1, 1, 0, 1), 1501, 80, 1, true},
+        {"above the high speed, bound off", BrsRec{1, 1, 0, 1, 20, 1500, 75}, 1501, 80, 1, true},
         {"below the percent", all, 300, 74, 1, false},
         {"at the percent", all, 300, 75, 1, true},
-        {"below the percent, not required", filter(1, 1, 1, 0), 300, 10, 1, true},
+        {"below the percent, not required", BrsRec{1, 1, 1, 0, 20, 1500, 75}, 300, 10, 1, true},
         // Compared unsigned: a negative speed is huge, a percent of -2 as well.
         {"a negative speed is above the high speed", all, -5, 80, 1, false},
-        {"a negative speed is not below the low speed", filter(1, 1, 0, 1), -5, 80, 1, true},
+        {"a negative speed is not below the low speed", BrsRec{1, 1, 0, 1, 20, 1500, 75}, -5, 80, 1, true},
         {"a percent of -2 passes the percent", all, 300, -2, 1, true},
     };
     for (const Case& c : cases) {
@@ -326,7 +314,7 @@ TEST_F(ScoresListTest, BaseReadingSpeedAlgorithmTable)
         int32_t brsValue;
     };
     const BrsRec defaults = [] { BrsRec b; GlobalOptions::getBRSDefaults(&b); return b; }();
-    const BrsRec noRepeatRule = filter(0, 1, 1, 1);
+    const BrsRec noRepeatRule{0, 1, 1, 1, 20, 1500, 75};
     const Case cases[] = {
         {"no results", defaults, {}, 0},
         {"only a cancelled self-paced result", defaults, {result(300, -1, kNow, "A")}, 0},
@@ -363,7 +351,7 @@ TEST_F(ScoresListTest, BaseReadingSpeedAlgorithmTable)
 
 TEST_F(ScoresListTest, TheCurrentUsersResultsAreLoggedWithTheTimeNow)
 {
-    setAdminFilter(filter(1, 1, 1, 1));
+    setAdminFilter(BrsRec{1, 1, 1, 1, 20, 1500, 75});
     EXPECT_FALSE(admin().lastScoreValid());
     ASSERT_TRUE(admin().logSelfScorePercentSpeedSetNameStoryName(80, 320, "Set A", "Level 03 Story"));
     clock.wall = kNow + 60;

@@ -52,6 +52,13 @@ protected:
     {
         store([&](OptionsRec& r) { r.displayMode = DisplayModeRec{mode, modeOpt, number, combine}; });
     }
+    void expectStored(int mode, int modeOpt, int number) const
+    {
+        const DisplayModeRec d = fileOptions().displayMode;
+        EXPECT_EQ(d.mode, mode);
+        EXPECT_EQ(d.modeOpt, modeOpt);
+        EXPECT_EQ(d.modeOptNum, number);
+    }
     static int selected(const QListWidget* table)
     {
         const auto items = table->selectedItems();
@@ -98,10 +105,7 @@ TEST_F(DisplayModePanelTest, AnOptionTheModeDoesNotOfferOpensOnTheFirstRowAndOKS
     EXPECT_EQ(panel.mDisplayModeOptionsCountText->text(), "Words") << "the range of the row shown";
     EXPECT_EQ(panel.mDisplayModeOptionsCountEdit->value(), 1);
     click(button(panel, "OK"));
-    const DisplayModeRec d = fileOptions().displayMode;
-    EXPECT_EQ(d.mode, 0);
-    EXPECT_EQ(d.modeOpt, 0);
-    EXPECT_EQ(d.modeOptNum, 1);
+    expectStored(0, 0, 1);
 }
 
 TEST_F(DisplayModePanelTest, ChoosingAModeResetsTheOptionRowAndTheRange)
@@ -184,10 +188,7 @@ TEST_F(DisplayModePanelTest, OKStoresTheSelectionAndPostsNothing)
         click(button(panel, "OK")); // formatted page, no highlighting, the number unchanged
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    DisplayModeRec d = fileOptions().displayMode;
-    EXPECT_EQ(d.mode, 4);
-    EXPECT_EQ(d.modeOpt, 6);
-    EXPECT_EQ(d.modeOptNum, 3);
+    expectStored(4, 6, 3);
 
     panel.initialize();
     EXPECT_EQ(runModal(panel,
@@ -200,11 +201,8 @@ TEST_F(DisplayModePanelTest, OKStoresTheSelectionAndPostsNothing)
                        }),
               QDialog::Accepted);
     EXPECT_FALSE(panel.canceled());
-    d = fileOptions().displayMode;
-    EXPECT_EQ(d.mode, 3);
-    EXPECT_EQ(d.modeOpt, 9);
-    EXPECT_EQ(d.modeOptNum, 6);
-    EXPECT_TRUE(d.modeOptCombineRes);
+    expectStored(3, 9, 6);
+    EXPECT_TRUE(fileOptions().displayMode.modeOptCombineRes);
     EXPECT_TRUE(posts.empty()) << "the Options menu posts after the panel";
 }
 
@@ -220,10 +218,7 @@ TEST_F(DisplayModePanelTest, CancelStoresNothing)
         typeInto(panel.mDisplayModeOptionsCountEdit, "2");
         click(button(panel, "Cancel"));
     });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(panel.canceled());
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
+    expectCanceledAndNothingStored(result, panel, before);
 }
 
 TEST_F(DisplayModePanelTest, AStoredModeOutsideTheTableSelectsNothingAndOKKeepsIt)
@@ -236,10 +231,7 @@ TEST_F(DisplayModePanelTest, AStoredModeOutsideTheTableSelectsNothingAndOKKeepsI
     EXPECT_EQ(panel.mDisplayModeOptionsTableView->count(), 0);
     EXPECT_TRUE(panel.mDisplayModeText->text().isEmpty());
     click(button(panel, "OK"));
-    const DisplayModeRec d = fileOptions().displayMode;
-    EXPECT_EQ(d.mode, 7);
-    EXPECT_EQ(d.modeOpt, 2);
-    EXPECT_EQ(d.modeOptNum, 4);
+    expectStored(7, 2, 4);
 }
 
 TEST_F(DisplayModePanelTest, Picture)

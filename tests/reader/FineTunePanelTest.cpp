@@ -213,11 +213,8 @@ TEST_F(FineTunePanelTest, CancelAndEscapeStoreAndPostNothing)
             else
                 click(button(panel, "Cancel"));
         });
-        EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_TRUE(panel.canceled());
+        expectCanceledAndNothingStored(result, panel, before);
     }
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
 }
 
 TEST_F(FineTunePanelTest, Picture)

@@ -66,6 +66,16 @@ protected:
         change(rec);
         CurrentOptions::instance().setOptions(&rec);
     }
+    // A run that ended by Cancel: the panel says so, the file holds what it
+    // held before, and nothing was posted.
+    template <class Panel>
+    void expectCanceledAndNothingStored(int result, const Panel& panel, const std::string& before) const
+    {
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(panel.canceled());
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_TRUE(posts.empty());
+    }
     std::vector<std::string> postNames() const
     {
         std::vector<std::string> names;
@@ -77,7 +87,7 @@ protected:
     static QPushButton* button(QWidget& panel, const QString& title)
     {
         for (QPushButton* b : panel.findChildren<QPushButton*>())
-            if (b->text() == title)
+            if (b->text() == title && b->window() == &panel) // not a button of a sheet or chooser
                 return b;
         ADD_FAILURE() << "no button " << title.toStdString();
         return nullptr;
@@ -92,10 +102,9 @@ protected:
     static void clickRow(QListWidget* list, int row, bool twice = false)
     {
         const QPoint at = list->visualItemRect(list->item(row)).center();
-        if (twice)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice) // the second press of a double click
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     // Types into a field as a user does, then leaves it with Tab (which ends
     // the editing and runs the field's action).
@@ -119,6 +128,14 @@ protected:
     static int runModal(QDialog& panel, const std::function<void()>& during)
     {
         QTimer::singleShot(0, &panel, during);
+        // A run the steps failed to end becomes a failure, not a hang.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &panel, [&panel] {
+            ADD_FAILURE() << "the modal run did not end";
+            panel.done(-1);
+        });
+        watchdog.start(10000);
         return panel.exec();
     }
     // A picture of the widget for a person to look at.

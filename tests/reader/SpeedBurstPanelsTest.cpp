@@ -215,10 +215,7 @@ TEST_F(SpeedOptionsPanelTest, CancelStoresAndPostsNothing)
         typeInto(panel.mSpeedEdit, "700");
         click(button(panel, "Cancel"));
     });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(panel.canceled());
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
+    expectCanceledAndNothingStored(result, panel, before);
 }
 
 TEST_F(SpeedOptionsPanelTest, DefaultsSwitchToWordsPerMinuteAndWaitForOK)
@@ -370,10 +367,7 @@ TEST_F(BurstOptionsPanelTest, CancelStoresAndPostsNothing)
         click(panel.mAmountStepper->upButton());
         click(button(panel, "Cancel"));
     });
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_TRUE(panel.canceled());
-    EXPECT_EQ(fileBytes(), before);
-    EXPECT_TRUE(posts.empty());
+    expectCanceledAndNothingStored(result, panel, before);
 }
 
 TEST_F(BurstOptionsPanelTest, Picture)

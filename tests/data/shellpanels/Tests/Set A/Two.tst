@@ -1,0 +1,1 @@
+1. A question?*a. yesb. no
