@@ -21,8 +21,9 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@cmake --build $(BUILD) --target quickleaf_bench -j $(JOBS)
+	@cmake --build $(BUILD) --target benches -j $(JOBS)
 	@$(BUILD)/bench/quickleaf_bench
+	@for b in $(BUILD)/bench/quickleaf_*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQL_SANITIZE=ON >/dev/null

@@ -14,7 +14,8 @@ for f in "$dir"/fuzz/fuzz_*; do
   echo "== $name (${secs}s)"
   args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
-  if ! "$f" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$dir/fuzz/" "${args[@]}" 2>"$dir/fuzz/$name.log"; then
+  # -timeout: one input that runs this long is a hang, reported as a failure.
+  if ! "$f" -max_total_time="$secs" -timeout=25 -rss_limit_mb=2048 -artifact_prefix="$dir/fuzz/" "${args[@]}" 2>"$dir/fuzz/$name.log"; then
     echo "FAILED: $name (see $dir/fuzz/$name.log)"; status=1
   else
     tail -n 1 "$dir/fuzz/$name.log"

@@ -54,33 +54,36 @@ void DrillSessionFilesList::generateList()
         LeafAlert::displayOSErrAlternateErr(ObjUtils::osErrFromErrno(errno), ObjUtils::kFileReadUnknownErr);
         return;
     }
+    m_bDamaged = !parseDrills(bytes, m_pDrillListArray);
+    if (m_bDamaged)
+        showError("DrillDataBaseInvalid");
+    sortDrills();
+}
+
+bool DrillSessionFilesList::parseDrills(std::string_view bytes, std::vector<std::unique_ptr<DrillRec>>& drills)
+{
+    drills.clear();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t pos = 0;
     while (pos < size) {
-        if (size - pos < drillrecords::kHeaderSize) {
-            m_bDamaged = true;
-            break;
-        }
+        if (size - pos < drillrecords::kHeaderSize)
+            return false;
         auto drill = std::make_unique<DrillRec>();
         drill->header = drillrecords::decodeHeader(data + pos);
         pos += drillrecords::kHeaderSize;
         const int16_t n = drill->header.sessionCount;
-        if (n < 0 || size_t(n) > (size - pos) / drillrecords::kSessionSize) {
-            m_bDamaged = true;
-            break;
-        }
+        if (n < 0 || size_t(n) > (size - pos) / drillrecords::kSessionSize)
+            return false;
         for (int16_t i = 0; i < n; ++i, pos += drillrecords::kSessionSize) {
             DrillSessionRec s = drillrecords::decodeSession(data + pos);
             if (s.speechMarker != drillrecords::kSpeechMarkerValid)
                 s.textToSpeechSpeed = drillrecords::kDefaultSpeechPace;
             drill->sessions.push_back(s);
         }
-        m_pDrillListArray.push_back(std::move(drill));
+        drills.push_back(std::move(drill));
     }
-    if (m_bDamaged)
-        showError("DrillDataBaseInvalid");
-    sortDrills();
+    return true;
 }
 
 bool DrillSessionFilesList::saveToFile()

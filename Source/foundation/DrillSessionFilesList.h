@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DrillSessionRec.h"
@@ -20,6 +21,10 @@ public:
     explicit DrillSessionFilesList(const std::string& setName);
 
     void generateList();
+    // The drills of a set file's bytes, in file order, sessions stored without
+    // the speech marker given the default pace. NO when the bytes are damaged;
+    // drills then holds the drills before the damage.
+    static bool parseDrills(std::string_view bytes, std::vector<std::unique_ptr<DrillRec>>& drills);
     bool saveToFile();
 
     int count() const { return static_cast<int>(m_pDrillListArray.size()); }

@@ -126,19 +126,24 @@ int32_t ReadingEngine::calculateNewXYDidResetToTopLeftXY(bool reset, bool& flag,
         int32_t size = 0;
         const char* data = t.bufferAndSize(size);
         auto byteAt = [&](int32_t i) { return static_cast<unsigned char>(data[i]); };
-        // Spaces and tabs at the end of a line belong to its line break.
-        int32_t p = t.current();
-        while (p < size && (byteAt(p) == ' ' || byteAt(p) == '\t'))
-            ++p;
-        if (p < size && byteAt(p) == kReturn) {
+        // Spaces and tabs at the end of a line belong to its line break, so a
+        // line of them is a blank line: a block starting on it would hold no
+        // word and end the run.
+        auto breakAfterBlanks = [&](int32_t p) {
+            while (p < size && (byteAt(p) == ' ' || byteAt(p) == '\t'))
+                ++p;
+            return p < size && byteAt(p) == kReturn ? p : -1;
+        };
+        const int32_t p = breakAfterBlanks(t.current());
+        if (p >= 0) {
             t.setCurrent(p + 1);
             x = left;
             if (y + lh > viewHeight) {
                 y = 0;
                 flag = true;
             }
-            while (!t.endOfText() && byteAt(t.current()) == kReturn) {
-                t.setCurrent(t.current() + 1);
+            for (int32_t q; !t.endOfText() && (q = breakAfterBlanks(t.current())) >= 0;) {
+                t.setCurrent(q + 1);
                 y += lh;
                 if (y + lh > viewHeight) {
                     y = 0;

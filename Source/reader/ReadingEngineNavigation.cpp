@@ -88,9 +88,21 @@ bool ReadingEngine::readWordBack(std::string_view& word, int32_t& sentences, boo
     // The word before the read position: step back to its start and read it;
     // the position is then just after it.
     TextData& t = text();
+    const int32_t from = t.current();
     t.backWordsKeepSpace(1, false);
+    const int32_t back = t.current();
     char separator = 0;
-    return readWord(word, sentences, endsWithCR, separator, true);
+    if (!readWord(word, sentences, endsWithCR, separator, true))
+        return false;
+    // Blanks before the first word: the step lands on them and the read
+    // skips them to the word we stood at. No word is before it; stay at the
+    // start of the text, as the walks do when they reach it.
+    int32_t size = 0;
+    if (word.data() - t.bufferAndSize(size) >= from) {
+        t.setCurrent(back);
+        return false;
+    }
+    return true;
 }
 
 void ReadingEngine::walkBackByWidth(float limit, int32_t maxWords, bool halfWidthRule)

@@ -558,21 +558,25 @@ TEST(ReadingEngineEdges, EmptyAndBlankTextsShowNothing)
 TEST(ReadingEngineEdges, NoBlockIsEmptyBeforeTheEndOfTheText)
 {
     // Views shorter than a line, option counts of 0 from a stored option set,
-    // and formatted pages of blank lines must never end a run early.
-    const std::string text = "aa bb\r\r\r\r\r\rcc. dd, ee\r\r\r\rff gg hh. ii";
+    // and formatted pages of blank lines (some holding blanks or tabs) must
+    // never end a run early.
+    const std::string texts[] = {"aa bb\r\r\r\r\r\rcc. dd, ee\r\r\r\rff gg hh. ii",
+                                 "aa bb\r\r\r\t\r \rcc. dd, ee\r \r\r\t \tff gg hh. ii"};
     struct View {
         const char* name;
         float height;
         int n;
     };
-    for (const View v : {View{"half a line", 23, 2}, View{"two rows", 53, 2}, View{"N of 0", 73, 0}}) {
-        for (const ModeOpt& m : kOffered) {
-            SCOPED_TRACE(std::string(v.name) + ", " + label(m, v.n));
-            auto engine = engineFor(optionsFor(m.mode, m.opt, v.n), 205, v.height);
-            load(*engine, text);
-            const auto blocks = allBlocks(*engine);
-            EXPECT_TRUE(engine->endOfText());
-            EXPECT_EQ(shownWords(blocks), wordsOf(text));
+    for (const std::string& text : texts) {
+        for (const View v : {View{"half a line", 23, 2}, View{"two rows", 53, 2}, View{"N of 0", 73, 0}}) {
+            for (const ModeOpt& m : kOffered) {
+                SCOPED_TRACE(std::string(v.name) + ", " + label(m, v.n) + ", text of " + std::to_string(text.size()));
+                auto engine = engineFor(optionsFor(m.mode, m.opt, v.n), 205, v.height);
+                load(*engine, text);
+                const auto blocks = allBlocks(*engine);
+                EXPECT_TRUE(engine->endOfText());
+                EXPECT_EQ(shownWords(blocks), wordsOf(text));
+            }
         }
     }
 }
@@ -950,6 +954,25 @@ TEST(ReadingEngineNavigation, BackThenForwardInEveryMode)
                 EXPECT_TRUE(std::equal(onScreen.begin(), onScreen.end(), words.begin() + before));
             }
         }
+    }
+}
+
+TEST(ReadingEngineNavigation, BackStepsEndAtBlanksBeforeTheFirstWord)
+{
+    // Cleaning keeps blanks before the first word. Walking back over them
+    // must end at the first block, not read the first word again and again
+    // (the sentence and phrase walks never ended).
+    const std::string text = "  " + longText(80, 5);
+    for (const ModeOpt& m : kOffered) {
+        SCOPED_TRACE(label(m, 1));
+        const auto blocks = forwardBlocks(*wideEngine(wideOptions(m.mode, m.opt, 1), text), text);
+        ASSERT_GE(blocks.size(), 2u);
+        auto engine = wideEngine(wideOptions(m.mode, m.opt, 1), text);
+        step(*engine, true);
+        step(*engine, false);
+        ASSERT_TRUE(stepBack(*engine));
+        EXPECT_EQ(shown(*engine, text).firstWord, blocks[0].firstWord);
+        EXPECT_LT(engine->getStart(), blocks[1].firstWord);
     }
 }
 
