@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the record readers of the stores: the options
-// file (436 bytes), a custom option set (692-byte records) and the course log
-// (264-byte records). Each reads the same input in its own way.
+// file (436 bytes), a custom option set (692-byte records), the result
+// filter file (1200 bytes) and the course log (264-byte records). Each reads
+// the same input in its own way.
 #include "CourseActivityLog.h"
 #include "CustomOptionsFiles.h"
+#include "FilterOptions.h"
 #include "OptionsRec.h"
 #include "StandardOptions.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,6 +126,38 @@ void optionSet(const uint8_t* data, size_t size)
         }
 }
 
+void filters(const uint8_t* data, size_t size)
+{
+    using namespace filterfile;
+    BrsRec viewBrs, exportBrs;
+    FilterRec viewFilter, exportFilter;
+    FilterOptions::getFilterDefaults(&viewFilter);
+    FilterOptions::getFilterDefaults(&exportFilter);
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
+    const bool whole = FilterOptions::decode(in, viewBrs, viewFilter, exportBrs, exportFilter);
+    check(whole == (size >= kSize));
+    for (const FilterRec* f : {&viewFilter, &exportFilter}) {
+        checkName(f->partialNameSP);
+        checkName(f->partialNameFS);
+    }
+    const std::string bytes = FilterOptions::encode(viewBrs, viewFilter, exportBrs, exportFilter);
+    check(bytes.size() == kSize);
+    BrsRec b1, b2;
+    FilterRec f1, f2;
+    check(FilterOptions::decode(bytes, b1, f1, b2, f2));
+    check(FilterOptions::encode(b1, f1, b2, f2) == bytes);
+    if (!whole)
+        return;
+    // Written back byte for byte, but for the NUL ending each name field.
+    for (size_t i = 0; i < kSize; ++i) {
+        bool nameEnd = false;
+        for (const size_t rec : {kViewFilter, kExportFilter})
+            nameEnd = nameEnd || i == rec + kPartialNameSP + FilterRec::kNameSize - 1 ||
+                      i == rec + kPartialNameFS + FilterRec::kNameSize - 1;
+        check(static_cast<unsigned char>(bytes[i]) == (nameEnd ? 0 : data[i]));
+    }
+}
+
 void courseLog(const uint8_t* data, size_t size)
 {
     using Info = CourseActivitiesInfo;
@@ -144,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     options(data, size);
     optionSet(data, size);
+    filters(data, size);
     courseLog(data, size);
     return 0;
 }
