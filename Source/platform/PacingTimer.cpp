@@ -35,18 +35,18 @@ public:
         clock_gettime(CLOCK_MONOTONIC, &now);
         const int64_t waitUs = std::max<int64_t>(0, dueUs - m_clock.microseconds());
         int64_t ns = int64_t(now.tv_nsec) + waitUs * 1000;
-        itimerspec spec{};
-        spec.it_value.tv_sec = now.tv_sec + static_cast<time_t>(ns / 1000000000);
-        spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+        itimerspec setting{};
+        setting.it_value.tv_sec = now.tv_sec + static_cast<time_t>(ns / 1000000000);
+        setting.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
         // A zero value would disarm; "now" is never zero on a running system.
-        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &setting, nullptr);
         m_armed = true;
         m_due = dueUs;
     }
     void cancel() override
     {
-        itimerspec spec{};
-        timerfd_settime(m_fd, 0, &spec, nullptr);
+        itimerspec setting{};
+        timerfd_settime(m_fd, 0, &setting, nullptr);
         m_armed = false;
     }
     bool isArmed() const override { return m_armed; }

@@ -89,7 +89,7 @@ void BookMarkNamePanel::CancelButton() { reject(); }
 
 // ---------------------------------------------------------------- the lists
 
-BookMarkListPanel::BookMarkListPanel(bool withFileTable, QWidget* parent) : QDialog(parent)
+BookMarkListPanel::BookMarkListPanel(bool withFileTable, bool withDoubleAction, QWidget* parent) : QDialog(parent)
 {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -104,6 +104,22 @@ BookMarkListPanel::BookMarkListPanel(bool withFileTable, QWidget* parent) : QDia
     layout->addWidget(new QLabel(display("BookMarkNames"), this));
     layout->addWidget(mBookmarkView, 1);
     layout->addLayout(okCancelRow(this, mOKButton, mCancelButton));
+    connect(mOKButton, &QPushButton::clicked, this, &BookMarkListPanel::OKButton);
+    connect(mCancelButton, &QPushButton::clicked, this, &BookMarkListPanel::CancelButton);
+    if (withDoubleAction)
+        connect(mBookmarkView, &QListWidget::itemDoubleClicked, this, &BookMarkListPanel::doubleAction);
+}
+
+void BookMarkListPanel::OKButton()
+{
+    m_bCanceled = false;
+    accept();
+}
+
+void BookMarkListPanel::CancelButton()
+{
+    m_bCanceled = true;
+    reject();
 }
 
 void BookMarkListPanel::freshStore()
@@ -170,12 +186,9 @@ void BookMarkListPanel::tableViewSelectionDidChange()
 
 // ---------------------------------------------------------------- go to
 
-GotoBookMarkPanel::GotoBookMarkPanel(QWidget* parent) : BookMarkListPanel(false, parent)
+GotoBookMarkPanel::GotoBookMarkPanel(QWidget* parent) : BookMarkListPanel(false, true, parent)
 {
     setWindowTitle(display("GotoBookMarkTitle"));
-    connect(mOKButton, &QPushButton::clicked, this, &GotoBookMarkPanel::OKButton);
-    connect(mCancelButton, &QPushButton::clicked, this, &GotoBookMarkPanel::CancelButton);
-    connect(mBookmarkView, &QListWidget::itemDoubleClicked, this, &GotoBookMarkPanel::doubleAction);
 }
 
 void GotoBookMarkPanel::initializeWithFilePath(const QString& path)
@@ -187,18 +200,6 @@ void GotoBookMarkPanel::initializeWithFilePath(const QString& path)
     selectRow(mBookmarkView, 0);
 }
 
-void GotoBookMarkPanel::OKButton()
-{
-    m_bCanceled = false;
-    accept();
-}
-
-void GotoBookMarkPanel::CancelButton()
-{
-    m_bCanceled = true;
-    reject();
-}
-
 int GotoBookMarkPanel::position() const
 {
     const int row = selectedRow(mBookmarkView);
@@ -207,12 +208,9 @@ int GotoBookMarkPanel::position() const
 
 // ---------------------------------------------------------------- load and go
 
-LoadAndGotoBookMarkPanel::LoadAndGotoBookMarkPanel(QWidget* parent) : BookMarkListPanel(true, parent)
+LoadAndGotoBookMarkPanel::LoadAndGotoBookMarkPanel(QWidget* parent) : BookMarkListPanel(true, true, parent)
 {
     setWindowTitle(display("LoadBookMarkTitle"));
-    connect(mOKButton, &QPushButton::clicked, this, &LoadAndGotoBookMarkPanel::OKButton);
-    connect(mCancelButton, &QPushButton::clicked, this, &LoadAndGotoBookMarkPanel::CancelButton);
-    connect(mBookmarkView, &QListWidget::itemDoubleClicked, this, &LoadAndGotoBookMarkPanel::doubleAction);
 }
 
 void LoadAndGotoBookMarkPanel::initialize()
@@ -229,18 +227,6 @@ void LoadAndGotoBookMarkPanel::initialize()
     }
 }
 
-void LoadAndGotoBookMarkPanel::OKButton()
-{
-    m_bCanceled = false;
-    accept();
-}
-
-void LoadAndGotoBookMarkPanel::CancelButton()
-{
-    m_bCanceled = true;
-    reject();
-}
-
 QString LoadAndGotoBookMarkPanel::filePathAndPosition(int* position) const
 {
     const int fileRow = selectedRow(mFilePathView);
@@ -252,7 +238,7 @@ QString LoadAndGotoBookMarkPanel::filePathAndPosition(int* position) const
 
 // ---------------------------------------------------------------- remove
 
-RemoveBookMarkPanel::RemoveBookMarkPanel(QWidget* parent) : BookMarkListPanel(true, parent)
+RemoveBookMarkPanel::RemoveBookMarkPanel(QWidget* parent) : BookMarkListPanel(true, false, parent)
 {
     setWindowTitle(display("RemoveBookMarkTitle"));
     mRemoveSelectedButton = new QPushButton(display("RemoveSelectedBookMarks"), this);
@@ -263,14 +249,13 @@ RemoveBookMarkPanel::RemoveBookMarkPanel(QWidget* parent) : BookMarkListPanel(tr
     row->addStretch(1);
     // Above the OK and Cancel row.
     static_cast<QVBoxLayout*>(layout())->insertLayout(layout()->count() - 1, row);
-    connect(mOKButton, &QPushButton::clicked, this, &RemoveBookMarkPanel::OKButton);
-    connect(mCancelButton, &QPushButton::clicked, this, &RemoveBookMarkPanel::CancelButton);
     connect(mRemoveAllButton, &QPushButton::clicked, this, &RemoveBookMarkPanel::RemoveAllBookmarksButton);
     connect(mRemoveSelectedButton, &QPushButton::clicked, this, &RemoveBookMarkPanel::RemoveSelectedBookmarksButton);
 }
 
 void RemoveBookMarkPanel::initialize()
 {
+    m_bCanceled = true;
     freshStore();
     reinit(0);
 }
@@ -308,7 +293,5 @@ void RemoveBookMarkPanel::OKButton()
 {
     if (!m_BookmarkList->saveChanges())
         refuse("BookMarkSaveErr");
-    accept();
+    BookMarkListPanel::OKButton();
 }
-
-void RemoveBookMarkPanel::CancelButton() { reject(); }

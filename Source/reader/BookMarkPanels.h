@@ -38,6 +38,8 @@ private:
 
 // Shared by the panels that list a store: its bookmark names for the current
 // path, and (the load-and-go and remove panels) the files that have any.
+// OK and a double click on a bookmark (where offered) report a choice,
+// Cancel none.
 class BookMarkListPanel : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +48,10 @@ public:
     QPushButton* mOKButton = nullptr;
     QPushButton* mCancelButton = nullptr;
 
+    virtual void OKButton();
+    virtual void CancelButton();
+    void doubleAction() { OKButton(); }
+    bool canceled() const { return m_bCanceled; }
     // Makes path i current and lists its bookmarks, row 0 selected.
     void loadBookmarksFromIndex(int index);
     // The file table's selection moved to a row other than the loaded one.
@@ -54,7 +60,7 @@ public:
     static int selectedRow(const QListWidget* view);
 
 protected:
-    BookMarkListPanel(bool withFileTable, QWidget* parent);
+    BookMarkListPanel(bool withFileTable, bool withDoubleAction, QWidget* parent);
     void freshStore();
     // The table callbacks: one row per path or per name of the current path.
     void reloadFileTable();
@@ -63,6 +69,7 @@ protected:
 
     std::unique_ptr<BookMarks> m_BookmarkList;
     int m_previousRow = 0;
+    bool m_bCanceled = true;
 };
 
 // Lists the bookmarks of the loaded file and answers the chosen position.
@@ -72,15 +79,8 @@ public:
     explicit GotoBookMarkPanel(QWidget* parent = nullptr);
 
     void initializeWithFilePath(const QString& path);
-    void OKButton();
-    void CancelButton();
-    void doubleAction() { OKButton(); }
-    bool canceled() const { return m_bCanceled; }
     // The selected bookmark's position; -1 without a selection.
     int position() const;
-
-private:
-    bool m_bCanceled = true;
 };
 
 // Lists every bookmarked file and its bookmarks; answers a path and a position.
@@ -90,16 +90,9 @@ public:
     explicit LoadAndGotoBookMarkPanel(QWidget* parent = nullptr);
 
     void initialize();
-    void OKButton();
-    void CancelButton();
-    void doubleAction() { OKButton(); }
-    bool canceled() const { return m_bCanceled; }
     // The selected file (empty without one); position gets the selected
     // bookmark's position (-1 without one).
     QString filePathAndPosition(int* position) const;
-
-private:
-    bool m_bCanceled = true;
 };
 
 // Removes bookmarks one at a time or per file; OK saves what is left.
@@ -111,8 +104,7 @@ public:
     void initialize();
     // Lists the files again, row (cut to the list) selected and loaded.
     void reinit(int row);
-    void OKButton();
-    void CancelButton();
+    void OKButton() override;
     void RemoveAllBookmarksButton();
     void RemoveSelectedBookmarksButton();
 

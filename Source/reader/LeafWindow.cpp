@@ -1,6 +1,7 @@
 #include "LeafWindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -73,6 +74,8 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     mSearchWordField->setPlaceholderText(
         platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("SearchSentencePlaceholder")));
     mSearchWordField->setClearButtonEnabled(true);
+    // Keys go to the keyboard map until the reader clicks into the field.
+    mSearchWordField->setFocusPolicy(Qt::ClickFocus);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
     searchRow->addWidget(mSearchWordField);
@@ -86,10 +89,16 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
         m_ownSpeech = std::make_unique<TtsPacingSpeech>();
         speech = m_ownSpeech.get();
     }
+    // A new block repaints only what the block before it and the new one
+    // cover; the view paints all of that itself (its background first).
+    mMainView->setAttribute(Qt::WA_OpaquePaintEvent);
+    mMainView->installEventFilter(this);
+    mMainView->engine().setNeedsDisplayHandler([this] { mMainView->update(dirtyBounds()); });
+
     m_pacing = std::make_unique<PacingLoop>(mMainView->engine(), *m_pTimer);
     m_pacing->setSpeech(speech);
     // A block the loop shows is painted at once, not at the next pass of the event loop.
-    m_pacing->setShownHandler([this] { mMainView->repaint(); });
+    m_pacing->setShownHandler([this] { mMainView->repaint(dirtyBounds()); });
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
 
@@ -98,7 +107,37 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     resize(640, 480);
 }
 
-LeafWindow::~LeafWindow() { platform::NotificationCenter::instance().removeObserversOf(this); }
+LeafWindow::~LeafWindow()
+{
+    platform::NotificationCenter::instance().removeObserversOf(this);
+    mMainView->removeEventFilter(this);
+}
+
+QRect LeafWindow::blockBounds()
+{
+    ReadingEngine& engine = mMainView->engine();
+    // A highlighted page, the countdown character and an image drill cover the view.
+    if (engine.graphics() || engine.countdownChar() != ' ' || engine.isHighlightOption())
+        return mMainView->rect();
+    const float height = engine.lineHeight();
+    QRectF bounds;
+    for (int32_t i = 0; i < engine.numLines(); ++i) {
+        const ReadingEngine::DrawnLine line = engine.drawnLine(i);
+        bounds |= QRectF(line.x, line.y, engine.stringWidth(line.text), height);
+    }
+    if (bounds.isEmpty())
+        return {};
+    // Room for glyphs that reach past their advance or the line box.
+    const int pad = static_cast<int>(height) + 1;
+    return bounds.toAlignedRect().adjusted(-pad, -pad / 4, pad, pad / 4) & mMainView->rect();
+}
+
+bool LeafWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mMainView && event->type() == QEvent::Paint)
+        m_paintedBounds = blockBounds();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void LeafWindow::registerObservers()
 {
@@ -167,22 +206,25 @@ char* LeafWindow::bufferAndSize(int32_t& size) { return mMainView->engine().buff
 
 // ---------------------------------------------------------------- commands
 
+bool LeafWindow::textFileLoaded()
+{
+    if (m_curFileName.isEmpty())
+        errorMessage("TextNotLoaded");
+    return !m_curFileName.isEmpty();
+}
+
 void LeafWindow::setBookMark()
 {
-    if (m_curFileName.isEmpty()) {
-        errorMessage("TextNotLoaded");
+    if (!textFileLoaded())
         return;
-    }
     mBookMarkNamePanel->initializeWithFilePathAndPosition(m_curFileName, mMainView->engine().position());
     mBookMarkNamePanel->exec();
 }
 
 void LeafWindow::gotoBookMark()
 {
-    if (m_curFileName.isEmpty()) {
-        errorMessage("TextNotLoaded");
+    if (!textFileLoaded())
         return;
-    }
     BookMarks store;
     store.initPathList();
     store.initFileListFromPath(m_curFileName);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -63,9 +64,18 @@ public:
     void receivedSentenceSearch();
     void searchField();
 
+    // Notes what the reading view has painted.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void registerObservers();
+    // Says "TextNotLoaded" when no text file is loaded.
+    bool textFileLoaded();
     void applyBookMarkPosition(int position);
+    // The part of the reading view the laid-out block covers.
+    QRect blockBounds();
+    // What is on screen now and what the block just laid out needs.
+    QRect dirtyBounds() { return m_paintedBounds | blockBounds(); }
 
     BorderView* mBorderView = nullptr;
     MainViewExpert* mMainView = nullptr;
@@ -74,6 +84,7 @@ private:
     QLineEdit* mSearchWordField = nullptr;
     QVBoxLayout* m_stripLayout = nullptr;
 
+    QRect m_paintedBounds; // what the block last painted covers
     QString m_curFileName;
     std::unique_ptr<PacingSpeech> m_ownSpeech;
     std::unique_ptr<platform::PacingTimer> m_pTimer;

@@ -281,9 +281,10 @@ bool PacingLoop::displayWord()
     const int64_t now = clock().microseconds();
     if (now < due)
         return false;
+    const int64_t catchUp = std::min(kCatchUpUs, (due - m_WideCurrentStart) / 2);
     m_fixedCount += 1;
     m_totalWords += m_curWords;
-    m_WideCurrentStart = now - due <= kCatchUpUs ? due : now;
+    m_WideCurrentStart = now - due <= catchUp ? due : now;
     return true;
 }
 

@@ -59,10 +59,13 @@ public:
 
     // The pause before a repeated burst, in ticks of 1/60 s.
     static constexpr int64_t kBurstPauseTicks = 20;
-    // A block served later than this after its due moment starts the next
-    // block's time afresh; served sooner, the next block keeps the schedule,
-    // so small wake-up delays do not add up over a run.
-    static constexpr int64_t kCatchUpUs = 10000;
+    // A block served late by at most half its own time, and by no more than
+    // this, leaves the schedule as it was: the next block is due when it
+    // would have been, so small wake-up delays do not add up over a run and
+    // no block loses more than half its time. Served later than that (a
+    // modal panel was up, the machine stalled), the next block's time starts
+    // afresh.
+    static constexpr int64_t kCatchUpUs = 50000;
     // While a modal panel is up the loop looks again this often.
     static constexpr int64_t kSuspendedRetryUs = 20000;
 
@@ -147,6 +150,8 @@ public:
     int32_t wordCount() const { return m_nWordCount; }
     bool broadcast() const { return m_bBroadcast; }
     bool timerRunning() const { return m_timerActive; }
+    // When the timed part of the last run began (its first block was shown).
+    int64_t runStartUs() const { return m_WideTotalStart; }
     // The moment the block on screen is due in a timed run.
     int64_t blockDueUs();
     // The milliseconds a block of these counts stands at these options (no delay).

@@ -89,6 +89,30 @@ TEST_F(BookMarkPanelsTest, NamePanelRefusesBlankAndTakenNamesAndStoresANewOne)
     EXPECT_EQ(namesOf("/t/b.txt"), (QStringList{"three", "Two"}));
 }
 
+// A bookmark or a removal that could not be written is reported, not passed
+// off as done; the stored bookmarks stay as they were.
+TEST_F(BookMarkPanelsTest, AFailedWriteIsReported)
+{
+    platform::AtomicFile::setFailureHook(
+        [](platform::AtomicFile::Stage s, const std::string&) { return s == platform::AtomicFile::Stage::Rename; });
+    BookMarkNamePanel name;
+    name.initializeWithFilePathAndPosition("/t/a.txt", 5);
+    name.show();
+    QTest::keyClicks(name.mSetNameEdit, "six");
+    QTest::mouseClick(name.mOKButton, Qt::LeftButton);
+    EXPECT_EQ(alerts.lastText(), platform::StringTables::text("Error", "BookMarkSaveErr"));
+    EXPECT_FALSE(name.isVisible());
+
+    RemoveBookMarkPanel remove;
+    remove.initialize();
+    remove.show();
+    QTest::mouseClick(remove.mRemoveAllButton, Qt::LeftButton);
+    QTest::mouseClick(remove.mOKButton, Qt::LeftButton);
+    EXPECT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.lastText(), platform::StringTables::text("Error", "BookMarkSaveErr"));
+    EXPECT_EQ(readFile("Users/Ann/bookmarks"), stored);
+}
+
 TEST_F(BookMarkPanelsTest, GotoPanelAnswersTheChosenPosition)
 {
     GotoBookMarkPanel panel;

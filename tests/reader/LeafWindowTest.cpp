@@ -9,6 +9,7 @@
 #include "MainViewExpert.h"
 #include "NotificationCenter.h"
 #include "PacingTimer.h"
+#include "StandardOptions.h"
 #include "StringTables.h"
 #include "TTS.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -211,6 +213,41 @@ TEST_F(LeafWindowTest, ShownBlocksArePaintedAtOnce)
     timer->fireNext();
     EXPECT_EQ(counter.paints, 2);
     window->mainView()->removeEventFilter(&counter);
+}
+
+// Only what the old and the new block cover is painted again; what is on
+// screen afterwards is what a full paint of the view gives.
+TEST_F(LeafWindowTest, PartialRepaintsLeaveNothingBehind)
+{
+    StandardOptions::defaultWindowOptions(&options);
+    options.speed = 300;
+    options.displayMode.modeOptNum = 2;
+    CurrentOptions::instance().setOptions(&options);
+    auto t = std::make_unique<platform::FakePacingTimer>(clock);
+    timer = t.get();
+    window = std::make_unique<LeafWindow>(std::move(t));
+    post("OptionsUpdateNotification"); // as at logon: the view takes the font
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    load("Wide WWWWWWW, i j; Mmmm. quite a long pair fjord, glyph yq. x y");
+    QApplication::processEvents();
+    MainViewExpert* view = window->mainView();
+    const auto onScreen = [&] {
+        const QRect area(view->mapTo(window.get(), QPoint(0, 0)), view->size());
+        return window->screen()->grabWindow(window->winId()).copy(area).toImage();
+    };
+    post("StartPlayingNotification");
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        timer->fireNext();
+        const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = onScreen().convertToFormat(QImage::Format_RGB32);
+        if (shown != full) { // left for a person to compare
+            shown.save(QString::fromStdString(testsupport::outputDir()) + QString("partial%1-shown.png").arg(i));
+            full.save(QString::fromStdString(testsupport::outputDir()) + QString("partial%1-full.png").arg(i));
+        }
+        EXPECT_TRUE(shown == full);
+    }
 }
 
 // Set a bookmark through the naming panel, then go to it: with one bookmark

@@ -8,6 +8,7 @@
 #include "ReadingEngine.h"
 #include "StringTables.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -214,25 +215,58 @@ TEST_F(PacingLoopTest, FixedPaceChargesTheAverageOfTheFirstBlocks)
 }
 
 // A block served a little late does not push back the blocks after it; one
-// served very late (a modal panel was up) starts the schedule afresh.
+// served later than half its own time (or 50 ms) starts the schedule afresh.
 TEST_F(PacingLoopTest, LateWakeUpsDoNotAddUp)
 {
-    options.speed = 300; // 200 ms a word
+    struct Case {
+        int32_t speed;
+        int64_t blockMs;
+        int64_t keptLateMs; // the schedule holds
+        int64_t resyncLateMs;
+    };
+    for (const Case& c : {Case{300, 200, 50, 51}, Case{3000, 20, 10, 11}}) {
+        SCOPED_TRACE(c.speed);
+        options.speed = c.speed;
+        apply();
+        loadText("w0 w1 w2 w3 w4 w5 w6 w7 w8");
+        loop.receiveStartPlaying();
+        timer.fireNext(); // w1 at once
+        const int64_t start = clock.now_us;
+        EXPECT_EQ(timer.dueUs(), start + c.blockMs * kMs);
+        clock.now_us = timer.dueUs() + c.keptLateMs * kMs;
+        timer.fireNext();
+        EXPECT_EQ(onScreen(), "w2 ");
+        EXPECT_EQ(timer.dueUs(), start + 2 * c.blockMs * kMs);
+        clock.now_us = timer.dueUs() + c.resyncLateMs * kMs;
+        timer.fireNext();
+        EXPECT_EQ(onScreen(), "w3 ");
+        EXPECT_EQ(timer.dueUs(), clock.now_us + c.blockMs * kMs);
+        loop.receiveStopPlaying();
+        runToEnd();
+    }
+}
+
+// While a modal panel is up the run waits; afterwards the block on screen,
+// long overdue, is replaced and the schedule starts afresh.
+TEST_F(PacingLoopTest, ARunWaitsWhileSuspended)
+{
+    bool suspended = false;
+    loop.setSuspendedPredicate([&] { return suspended; });
+    options.speed = 300;
     apply();
-    loadText("w0 w1 w2 w3 w4 w5 w6 w7 w8");
+    loadText("w0 w1 w2 w3 w4 w5");
     loop.receiveStartPlaying();
-    timer.fireNext(); // w1 at once
-    const int64_t start = clock.now_us;
-    EXPECT_EQ(timer.dueUs(), start + 200 * kMs);
-    clock.now_us = start + 203 * kMs; // 3 ms late
-    timer.fireNext();
-    EXPECT_EQ(onScreen(), "w2 ");
-    EXPECT_EQ(timer.dueUs(), start + 400 * kMs);
-    timer.fireNext();
-    clock.now_us = start + 650 * kMs; // 50 ms late
-    timer.fireNext();
-    EXPECT_EQ(onScreen(), "w4 ");
-    EXPECT_EQ(timer.dueUs(), start + 850 * kMs);
+    timer.advanceMs(1);
+    ASSERT_EQ(shown.size(), 1u);
+    suspended = true;
+    timer.advanceMs(3000);
+    EXPECT_EQ(shown.size(), 1u);
+    suspended = false;
+    const int64_t back = clock.now_us;
+    timer.advanceMs(PacingLoop::kSuspendedRetryUs / kMs);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LE(shown[1].atUs - back, PacingLoop::kSuspendedRetryUs);
+    EXPECT_EQ(timer.dueUs(), shown[1].atUs + 200 * kMs);
 }
 
 // A run of 300 words that ends after exactly 60 s reports 300 words per minute
@@ -641,6 +675,32 @@ TEST_F(PacingLoopTest, ReadingTimeComesFromAndGoesToThePreferences)
     EXPECT_EQ(posted("SetReadTimerNotification"), (std::vector<int64_t>{101, 102, 103}));
     loop.cleanup();
     EXPECT_EQ(CurrentPrefs::instance().intValue("ReadTime"), 103);
+}
+
+// The real timer: once, never early, the last arming counts, a cancel holds.
+TEST(PrecisePacingTimerTest, FiresOnceAtTheLastArmedMoment)
+{
+    platform::Clock& clock = platform::Clock::instance();
+    auto timer = platform::PacingTimer::createPrecise();
+    std::vector<int64_t> fired;
+    timer->setHandler([&] { fired.push_back(clock.microseconds()); });
+    const int64_t start = clock.microseconds();
+    timer->armAt(start + 40000);
+    timer->armAt(start + 15000);
+    EXPECT_TRUE(timer->isArmed());
+    QTest::qWait(80);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], start + 15000);
+    EXPECT_FALSE(timer->isArmed());
+
+    timer->armAt(clock.microseconds() + 10000);
+    timer->cancel();
+    QTest::qWait(40);
+    EXPECT_EQ(fired.size(), 1u);
+    // A moment already past fires at the next pass of the event loop.
+    timer->armAt(start);
+    QTest::qWait(5);
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 } // namespace
