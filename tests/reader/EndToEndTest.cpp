@@ -1,11 +1,13 @@
 #include "ShellTest.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QSettings>
 
 #include "ControlView.h"
 #include "LeafFile.h"
 #include "MainViewExpert.h"
+#include "StringTables.h"
 #include "TestFilesList.h"
 #include "TipOfTheDayPanel.h"
 
@@ -94,6 +96,53 @@ TEST_F(EndToEndTest, FromAFreshFolderThroughReadingAndASwitchOfUserToQuit)
     EXPECT_NE(readFile(userFile("Bob", "prefs")).find("<integer>4321</integer>"), std::string::npos);
     QSettings frame(QSettings::IniFormat, QSettings::UserScope, "Quickleaf", "Quickleaf");
     EXPECT_FALSE(frame.value("WindowFrame").toByteArray().isEmpty());
+}
+
+TEST_F(EndToEndTest, EveryPresetReadsTextPdfAndClipboardPaced)
+{
+    fillFirstTestSet();
+    makeProgram();
+    ASSERT_TRUE(control->awakeFromNib());
+    ASSERT_TRUE(LeafAdmin::instance().createUsersDirectory());
+    ASSERT_TRUE(LeafAdmin::instance().setTheUser("Ann"));
+    CurrentPrefs::instance().loadPrefsFileForUser("Ann");
+    CurrentPrefs::instance().setBOOLValueForKey(false, "TipStartup");
+    control->initUserPrefs("Ann");
+
+    std::string words;
+    for (int i = 0; i < 120; ++i)
+        words += (i % 9 == 8 ? "caf\xC3\xA9. " : "word, ");
+    writeFile("long.txt", words + "\n");
+    const QString pdf = QString::fromStdString(testsupport::sourceDir() + "/tests/data/leaffile/text.pdf");
+    auto& center = platform::NotificationCenter::instance();
+    const auto* wpm = window->controlView()->findChild<QLabel*>("mLastActualWPMRo");
+    for (int code = 4000; code <= 4031; ++code) {
+        control->updateWithOption(code);
+        for (int source = 0; source < 3; ++source) {
+            SCOPED_TRACE(std::to_string(code) + " source " + std::to_string(source));
+            if (source == 0) {
+                ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(
+                    QString::fromStdString(data() + "long.txt"), 0, false, false));
+            } else if (source == 1) {
+                ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(pdf, 0, false, true));
+            } else {
+                QGuiApplication::clipboard()->setText(QString::fromStdString(words));
+                control->paste();
+            }
+            center.post("StartPlayingNotification");
+            timer->runUntil(clock.now_us + 3000000);
+            center.post("StopPlayingNotification");
+            timer->runUntil(clock.now_us + 3000000);
+            EXPECT_FALSE(window->playing());
+            EXPECT_GT(window->pacing().totalWords(), 0);
+            bool number = false;
+            EXPECT_GT(wpm->text().toInt(&number), 0);
+            EXPECT_TRUE(number) << wpm->text().toStdString();
+        }
+    }
+    // The short PDF is read to its end at the faster presets; nothing else is said.
+    for (const auto& alert : alerts.shown)
+        EXPECT_EQ(alert.text, platform::StringTables::text("Error", "EndOfDocument"));
 }
 
 } // namespace
