@@ -10,10 +10,14 @@
 
 class BorderView;
 class BookMarkNamePanel;
+class ControlView;
 class GotoBookMarkPanel;
 class MainViewExpert;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
+class SliderControlView;
+struct OptionsRec;
 
 // The main reading window. Its runs and moves through the text are the
 // pacing loop's; the window wires them to the notifications of the control
@@ -67,6 +71,51 @@ public:
     // Notes what the reading view has painted.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // --- The strips, the window's shape, the display recommendation (LeafWindowGeometry.cpp)
+    // Puts the two control strips and their show/hide buttons in, listens to
+    // the notifications of the window's shape, and shows the title without a
+    // user. The executable calls it once the window is made.
+    void awakeFromNib();
+    ControlView* controlView() const { return mControlView; }
+    SliderControlView* sliderControlView() const { return mSliderControlView; }
+    QToolButton* topControlButton() const { return mTopControlButton; }
+    QToolButton* bottomControlButton() const { return mBottomControlButton; }
+    // The product's name, with "(User - name)" when userName is not null.
+    void setTitleLogon(const QString& userName);
+    void turnOnToolTips(bool on);
+    void toggleSliderView();
+    void sliderControlToggle();
+    void toggleControlView();
+    void controlToggle();
+    // Hides or shows a strip (the reading area takes or gives back its room)
+    // and keeps the choice in the options.
+    void setSliderViewHidden(bool hidden);
+    void setControlViewHidden(bool hidden);
+    void optionsUpdate();
+    // The frame into the options, on every move and resize.
+    void windowDidMove();
+    void windowDidResize();
+    // After an option set was applied: the window takes the options' frame.
+    void screenSizeUpdate();
+    int getAppWidth();
+    int getAppHeight();
+    // The window just wide enough for a text column of width w (within the
+    // visible screen), centred; returns the column width that fits.
+    int resizeWidth(int w);
+    void resizeScreenWidthAndHeight(int widthCode, int heightCode);
+    int getPresetFontColorSetting();
+    void receiveDisplayRecommendation();
+    // The frame as the options keep it: frame position, content size.
+    QRect currentFrame() const;
+    void setFrame(const QRect& frame);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void registerObservers();
     // Says "TextNotLoaded" when no text file is loaded.
@@ -76,6 +125,18 @@ private:
     QRect blockBounds();
     // What is on screen now and what the block just laid out needs.
     QRect dirtyBounds() { return m_paintedBounds | blockBounds(); }
+
+    void registerShapeObservers();
+    // The strip's show/hide button points down while the strip is hidden.
+    static void showArrow(QToolButton* button, bool hidden);
+    // Hides or shows a strip, keeping the choice in the options' flag.
+    void setStripHidden(QWidget* strip, QToolButton* button, uint8_t OptionsRec::*flag, bool hidden);
+    void layOutNow();
+
+    ControlView* mControlView = nullptr;
+    SliderControlView* mSliderControlView = nullptr;
+    QToolButton* mTopControlButton = nullptr;
+    QToolButton* mBottomControlButton = nullptr;
 
     BorderView* mBorderView = nullptr;
     MainViewExpert* mMainView = nullptr;

@@ -1,0 +1,404 @@
+#include "LeafControl.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+
+#include "CurrentOptions.h"
+#include "CurrentPrefs.h"
+#include "FilterOptions.h"
+#include "KeyMapping.h"
+#include "LeafAdmin.h"
+#include "LeafAlert.h"
+#include "LeafVersion.h"
+#include "LeafWindow.h"
+#include "LoginPanel.h"
+#include "MacRoman.h"
+#include "NotificationCenter.h"
+#include "ObjUtils.h"
+#include "StringTables.h"
+#include "TTS.h"
+#include "TestFilesList.h"
+#include "TipOfTheDayPanel.h"
+#include "UnpackProgressWindow.h"
+#include "UnpackTests.h"
+
+namespace {
+
+bool g_tipShown = false;
+
+constexpr const char* kFirstTestSet = "# Comprehension Test Set 1";
+constexpr const char* kSatActTestSet = "# SAT-ACT Prep Test Set";
+constexpr int kWantedTests = 30;
+constexpr int kUnpackWaitMs = 50;
+
+platform::NotificationCenter& center() { return platform::NotificationCenter::instance(); }
+
+// Where the window frame is kept: with the desktop account's settings, as
+// the window belongs to this screen, not to the shared data folder.
+QSettings frameSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "Quickleaf", "Quickleaf"); }
+constexpr const char* kWindowFrameKey = "WindowFrame";
+
+// Runs the event loop in short slices until the unpacker is done; the
+// unpacker's own timer and progress window keep working meanwhile.
+void waitForUnpacker(const UnpackTests& unpacker)
+{
+    while (!unpacker.isFinished() && unpacker.isRunning()) {
+        QEventLoop slice;
+        QTimer::singleShot(kUnpackWaitMs, &slice, &QEventLoop::quit);
+        // Anything but our own quit means the program is ending.
+        if (slice.exec() != 0)
+            return;
+    }
+}
+
+QAction* menuItem(const QString& title, QObject* parent)
+{
+    auto* item = new QAction(title, parent);
+    item->setCheckable(true);
+    return item;
+}
+
+} // namespace
+
+LeafControl::LeafControl(LeafWindow* window, QObject* parent)
+    : QObject(parent), mWindow(window), m_panelParent(window)
+{
+    mFileNameStr = new QLabel(mWindow);
+    mFileNameStr->setObjectName("mFileNameStr");
+    mWindow->statusBar()->addWidget(mFileNameStr, 1);
+
+    const auto menuText = [](const char* key) {
+        return platform::StringTables::text(QStringLiteral("Menu"), QString::fromLatin1(key));
+    };
+    mShowSliderMenu = menuItem(menuText("ShowTopControls"), this);
+    mHideSliderMenu = menuItem(menuText("HideTopControls"), this);
+    mShowControlMenu = menuItem(menuText("ShowBottomControls"), this);
+    mHideControlMenu = menuItem(menuText("HideBottomControls"), this);
+    mTextToSpeechOnMenu = menuItem(menuText("SpeechOn"), this);
+    mTextToSpeechOffMenu = menuItem(menuText("SpeechOff"), this);
+    for (auto [first, second] : {std::pair{mShowSliderMenu, mHideSliderMenu}, std::pair{mShowControlMenu, mHideControlMenu},
+                                 std::pair{mTextToSpeechOnMenu, mTextToSpeechOffMenu}}) {
+        auto* group = new QActionGroup(this);
+        group->addAction(first);
+        group->addAction(second);
+    }
+    connect(mShowSliderMenu, &QAction::triggered, this, [this] { showTopControls(mShowSliderMenu); });
+    connect(mHideSliderMenu, &QAction::triggered, this, [this] { hideTopControls(mHideSliderMenu); });
+    connect(mShowControlMenu, &QAction::triggered, this, [this] { showBottomControls(mShowControlMenu); });
+    connect(mHideControlMenu, &QAction::triggered, this, [this] { hideBottomControls(mHideControlMenu); });
+    connect(mTextToSpeechOnMenu, &QAction::triggered, this, [this] { turnOnTextToSpeech(mTextToSpeechOnMenu); });
+    connect(mTextToSpeechOffMenu, &QAction::triggered, this, [this] { turnOffTextToSpeech(mTextToSpeechOffMenu); });
+
+    mPasteMenu = new QAction(menuText("Paste"), this);
+    mPasteMenu->setData(kPasteTag);
+    connect(mPasteMenu, &QAction::triggered, this, &LeafControl::paste);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { mPasteMenu->setEnabled(validateMenuItem(kPasteTag)); });
+    syncMenuItems();
+}
+
+LeafControl::~LeafControl() { center().removeObserversOf(this); }
+
+LoginPanel& LeafControl::loginPanel() { return panel(mLoginPanel); }
+TipOfTheDayPanel& LeafControl::tipOfTheDayPanel() { return panel(mTipOfTheDayPanel); }
+
+bool LeafControl::tipShownThisRun() { return g_tipShown; }
+void LeafControl::resetTipShownForTesting() { g_tipShown = false; }
+
+// ---------------------------------------------------------------- start-up
+
+bool LeafControl::awakeFromNib()
+{
+    mPreferenceWinController = nullptr;
+    if (lockedVolume()) {
+        LeafAlert::messageWithTypeAndSeverity(
+            QStringLiteral("It appears that the volume you are running on is read-only. Please copy the \"%1\" "
+                           "folder to your \"Applications\" folder.")
+                .arg(LeafVersion::leafVersionString()),
+            0, 2);
+        terminate(1);
+        return false;
+    }
+    if (!LeafAdmin::instance().createUsersDirectory()) {
+        terminate(1);
+        return false;
+    }
+    mWindow->setMinimumSize(640, 460);
+    center().addObserver(
+        "LaunchWizardPanelNotification", [this](const platform::NoteObject& o) { launchWizardScreen(o.boolValue()); },
+        this);
+    center().addObserver(
+        "PerformAdminTaskNotification",
+        [this](const platform::NoteObject& o) { performAdminTask(static_cast<int>(o.intValue())); }, this);
+    center().addObserver(
+        "PerformMenuTaskNotification",
+        [this](const platform::NoteObject& o) { performMenuTask(static_cast<int>(o.intValue())); }, this);
+    return true;
+}
+
+bool LeafControl::lockedVolume()
+{
+    // A name of our own making, so no file of the user's is ever touched.
+    QTemporaryFile probe(QString::fromStdString(ObjUtils::externalPath()) + QStringLiteral(".write-test-XXXXXX"));
+    if (!probe.open())
+        return true;
+    probe.close();
+    return false;
+}
+
+bool LeafControl::inFolder()
+{
+    const std::string data = ObjUtils::externalPath();
+    for (const char* folder : {"Tests", "CustomOptions3", "Library"})
+        if (!ObjUtils::fileOrDirExists(data + folder))
+            return false;
+    return true;
+}
+
+bool LeafControl::applicationDidFinishLaunching(const QStringList& documents)
+{
+    // The spelling panel of the editors is an ordinary window here: no level to set.
+    if (!inFolder()) {
+        const QString name = LeafVersion::leafVersionString();
+        LeafAlert::messageWithTypeAndSeverity(
+            QStringLiteral("It appears that the %1 application has been removed from the %2 folder. Please copy the "
+                           "entire folder to your \"Applications\" Folder.")
+                .arg(name, name),
+            0, 2);
+        terminate(1);
+        return false;
+    }
+    checkForTests();
+    runLogonPanel();
+    if (m_bTerminated)
+        return false;
+    initUserPrefs(LeafAdmin::instance().userName());
+    if (m_bTerminated)
+        return false;
+    // After the logon, so a document handed over replaces the example text.
+    for (const QString& document : documents)
+        applicationOpenFile(document);
+    return true;
+}
+
+void LeafControl::checkForTests()
+{
+    if (TestFilesList(kFirstTestSet).count() >= kWantedTests)
+        return;
+    UnpackProgressWindow window;
+    UnpackTests unpacker(&window);
+    if (unpacker.startUnpackingInto("pktsts", kFirstTestSet))
+        waitForUnpacker(unpacker);
+    if (unpacker.startUnpackingInto("satact", kSatActTestSet))
+        waitForUnpacker(unpacker);
+}
+
+void LeafControl::runLogonPanel()
+{
+    LoginPanel& logon = loginPanel();
+    logon.initialize();
+    logon.exec();
+    logon.hide();
+    if (m_bTerminated)
+        return;
+    if (logon.quit())
+        terminate();
+}
+
+void LeafControl::initUserPrefs(const QString& userName)
+{
+    const std::string name = platform::MacRoman::fromQString(userName);
+    CurrentOptions::instance().loadOptionsFile();
+    center().post("OptionsUpdateNotification");
+    center().post("UserChangedNotification");
+
+    mWindow->setTitleLogon(userName);
+
+    CurrentPrefs& prefs = CurrentPrefs::instance();
+    prefs.loadPrefsFileForUser(name);
+    KeyMapping::instance().loadPrefsFileForUser(name);
+    FilterOptions::instance().userChanged();
+
+    TTS& speech = TTS::instance();
+    speech.initSpeech();
+    speech.setVoiceCreatorAndID(static_cast<int>(prefs.intValue("VoiceCreator")),
+                                static_cast<int>(prefs.intValue("VoiceID")));
+    // Applied even when the item is on already: the strip has just shown the
+    // options' unit for the new user, which speech may override.
+    applySpeech(prefs.boolValue("SpeakingOn"));
+
+    center().postInteger("SetReadTimerNotification", prefs.intValue("ReadTime"));
+    center().postFlag("TurnOnToolTipsNotification", prefs.boolValue("Tooltips"));
+
+    OptionsRec options;
+    CurrentOptions::instance().getOptions(&options);
+    m_bShowSliderItem = !options.hideProgress;
+    m_bShowControlItem = !options.hideControls;
+    syncMenuItems();
+
+    mWindow->initForUser();
+    restoreWindowFrame();
+    m_bSessionStarted = true;
+
+    if (prefs.boolValue("WizardScreen"))
+        startWizard();
+    else
+        showMainWindowAndTip();
+    if (m_bTerminated)
+        return;
+    loadDefaultFile();
+}
+
+void LeafControl::showMainWindowAndTip()
+{
+    mWindow->show();
+    mWindow->raise();
+    mWindow->activateWindow();
+    if (CurrentPrefs::instance().boolValue("TipStartup") && !g_tipShown) {
+        g_tipShown = true;
+        tipOfTheDay();
+    }
+}
+
+void LeafControl::restoreWindowFrame()
+{
+    const QByteArray frame = frameSettings().value(kWindowFrameKey).toByteArray();
+    if (!frame.isEmpty() && mWindow->restoreGeometry(frame))
+        return;
+    const QRect visible = ObjUtils::visibleRect();
+    QRect centred = mWindow->frameGeometry();
+    centred.moveCenter(visible.center());
+    mWindow->move(centred.topLeft());
+}
+
+void LeafControl::saveWindowFrame()
+{
+    QSettings settings = frameSettings();
+    settings.setValue(kWindowFrameKey, mWindow->saveGeometry());
+    settings.sync();
+}
+
+void LeafControl::loadDefaultFile()
+{
+    const QString example = QString::fromStdString(ObjUtils::internalPath()) + QStringLiteral("example.txt");
+    if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(example, 0, false, false))
+        loadMaterialFromText(QStringLiteral("This is a test and only a test"));
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void LeafControl::applicationWillTerminate()
+{
+    // Before anyone logged on there is no lock, no frame worth keeping and no
+    // reading time.
+    if (!m_bSessionStarted)
+        return;
+    m_bSessionStarted = false;
+    LeafAdmin::instance().deleteLockFile(LeafAdmin::instance().getCstrUserName());
+    saveWindowFrame();
+    mWindow->cleanup();
+}
+
+void LeafControl::terminate(int exitCode)
+{
+    m_bTerminated = true;
+    m_nExitCode = exitCode;
+    // With no event loop running yet, main sees terminated() and returns. (An
+    // exit asked for then would make every later event loop return at once.)
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
+}
+
+// ---------------------------------------------------------------- menus
+
+bool LeafControl::validateMenuItem(int tag) const
+{
+    if (tag == kPasteTag)
+        return ObjUtils::validPasteBoardData();
+    return true;
+}
+
+void LeafControl::validateMenus()
+{
+    mPasteMenu->setEnabled(validateMenuItem(kPasteTag));
+    OptionsRec options;
+    CurrentOptions::instance().getOptions(&options);
+    m_bShowSliderItem = !options.hideProgress;
+    m_bShowControlItem = !options.hideControls;
+    syncMenuItems();
+}
+
+void LeafControl::syncMenuItems()
+{
+    mShowSliderMenu->setChecked(m_bShowSliderItem);
+    mHideSliderMenu->setChecked(!m_bShowSliderItem);
+    mShowControlMenu->setChecked(m_bShowControlItem);
+    mHideControlMenu->setChecked(!m_bShowControlItem);
+    mTextToSpeechOnMenu->setChecked(m_bSpeechOnItem);
+    mTextToSpeechOffMenu->setChecked(!m_bSpeechOnItem);
+}
+
+// ---------------------------------------------------------------- wizard, tips, help
+
+void LeafControl::startWizard() { center().postFlag("LaunchWizardPanelNotification", false); }
+
+void LeafControl::startWizardWithCourseMode() { center().postFlag("LaunchWizardPanelNotification", true); }
+
+void LeafControl::launchWizardScreen(bool courseMode)
+{
+    // Until the training part brings its wizard, the main window stands in.
+    if (mWizardPanel) {
+        mWindow->hide();
+        if (mWizardPanel->runStartCourse(courseMode)) {
+            logonAs();
+            if (m_bTerminated)
+                return;
+        }
+    }
+    showMainWindowAndTip();
+}
+
+void LeafControl::tipOfTheDay()
+{
+    TipOfTheDayPanel& tip = tipOfTheDayPanel();
+    tip.initialize(mWindow->frameGeometry());
+    tip.exec();
+    tip.hide();
+}
+
+void LeafControl::showHelp() { ObjUtils::displayHelp(); }
+
+void LeafControl::onlineHelp() { ObjUtils::onlineHelp(); }
+
+// ---------------------------------------------------------------- command groups
+
+void LeafControl::registerCommandGroup(std::unique_ptr<LeafCommandGroup> group)
+{
+    if (group)
+        m_commandGroups.push_back(std::move(group));
+}
+
+void LeafControl::setWizard(std::unique_ptr<LeafWizard> wizard) { mWizardPanel = std::move(wizard); }
+
+void LeafControl::performMenuTask(int code)
+{
+    for (const auto& group : m_commandGroups)
+        if (group->performMenuTask(code))
+            return;
+}
+
+void LeafControl::performAdminTask(int code)
+{
+    for (const auto& group : m_commandGroups)
+        if (group->performAdminTask(code))
+            return;
+}

@@ -1,0 +1,124 @@
+// Start-up to the logon panel: wall time and peak resident memory of the
+// program, beside a bare Qt widgets program (this binary with --bare: an
+// application object and one shown window) measured in the same run. Both
+// run offscreen, each as a fresh process; the program runs in a copy of the
+// runnable folder, so the first start also unpacks the packed test sets.
+
+#include <QApplication>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+Sample runOnce(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Sample s;
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    // The children's warnings would drown the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        s.maxRssKb = usage.ru_maxrss;
+        s.status = status;
+    }
+    std::filesystem::current_path(here);
+    return s;
+}
+
+void report(const char* what, std::vector<Sample> samples)
+{
+    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
+    const Sample& median = samples[samples.size() / 2];
+    long rss = 0;
+    for (const Sample& s : samples)
+        rss = std::max(rss, s.maxRssKb);
+    const bool ok = std::all_of(samples.begin(), samples.end(),
+                                [](const Sample& s) { return WIFEXITED(s.status) && WEXITSTATUS(s.status) == 0; });
+    std::printf("%-44s %9.1f ms median %9.1f ms min %8.1f MB peak RSS%s\n", what, median.ms, samples.front().ms,
+                double(rss) / 1024.0, ok ? "" : "  (a run failed)");
+}
+
+int bare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    // Ends once the window is up, as the program ends once its logon panel is.
+    QMetaObject::invokeMethod(&app, [] { std::_Exit(0); }, Qt::QueuedConnection);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--bare")
+        return bare(argc, argv);
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QL_EXIT_AT_LOGON", "1", 1);
+    const std::filesystem::path runFolder = std::filesystem::path(QL_BINARY_DIR) / "Quickleaf";
+    if (!std::filesystem::exists(runFolder / "quickleaf")) {
+        std::fprintf(stderr, "bench_startup: build the program first (%s)\n", (runFolder / "quickleaf").c_str());
+        return 1;
+    }
+    char pattern[] = "/tmp/quickleaf-startup-XXXXXX";
+    const char* temp = mkdtemp(pattern);
+    if (!temp)
+        return 1;
+    const std::filesystem::path copy = std::filesystem::path(temp) / "Quickleaf";
+    std::filesystem::copy(runFolder, copy, std::filesystem::copy_options::recursive);
+    const std::string program = (copy / "quickleaf").string();
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+
+    constexpr int kRuns = 7;
+    std::printf("Start-up to the logon panel, offscreen, %d runs each\n", kRuns);
+    report("quickleaf, first start (unpacks the tests)", {runOnce(program, {}, copy.string())});
+    std::vector<Sample> program_runs, bare_runs;
+    for (int i = 0; i < kRuns; ++i) {
+        program_runs.push_back(runOnce(program, {}, copy.string()));
+        bare_runs.push_back(runOnce(self, {"--bare"}, copy.string()));
+    }
+    report("quickleaf, later starts", program_runs);
+    report("bare QApplication + QWidget", bare_runs);
+    std::filesystem::remove_all(temp);
+    return 0;
+}
