@@ -128,8 +128,8 @@ QRect LeafWindow::blockBounds()
     if (bounds.isEmpty())
         return {};
     // Room for glyphs that reach past their advance or the line box.
-    const int pad = static_cast<int>(height) + 1;
-    return bounds.toAlignedRect().adjusted(-pad, -pad / 4, pad, pad / 4) & mMainView->rect();
+    const int pad = static_cast<int>(height / 4) + 2;
+    return bounds.toAlignedRect().adjusted(-pad, -pad, pad, pad) & mMainView->rect();
 }
 
 bool LeafWindow::eventFilter(QObject* watched, QEvent* event)

@@ -330,7 +330,7 @@ void PacingLoop::schedule()
         next = std::min(next, dueMomentUs());
     if (next == kNever)
         m_timer.cancel();
-    else
+    else if (!m_timer.isArmed() || m_timer.dueUs() != std::max(next, now))
         m_timer.armAt(std::max(next, now));
 }
 

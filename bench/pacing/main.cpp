@@ -13,9 +13,13 @@
 //   bench_pacing [words [wpm...]]     (default: 3000 words at 300, 1000, 3000)
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <sys/resource.h>
 
@@ -37,6 +41,14 @@
 #include "StandardOptions.h"
 
 namespace {
+
+// Runs the event loop for ms milliseconds.
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 int64_t nowUs()
 {
@@ -151,7 +163,7 @@ Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = 0;
     window.loadTextBufferAndSizeFromFileAtPosition(buffer, static_cast<int32_t>(text.size()), QString(), 0);
-    QTest::qWait(200); // let the load's paint and any expose settle
+    wait(200); // let the load's paint and any expose settle
 
     recorder.arm();
     const double cpu0 = cpuSeconds();
@@ -197,8 +209,12 @@ int main(int argc, char** argv)
 
     LeafWindow window;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::fprintf(stderr, "the window was not exposed\n");
+    QElapsedTimer shown;
+    shown.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        wait(10);
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        std::fprintf(stderr, "the window was not exposed: nothing is painted\n");
     OnsetRecorder recorder(window, window.mainView());
     window.mainView()->installEventFilter(&recorder);
 

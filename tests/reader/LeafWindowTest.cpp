@@ -79,6 +79,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        TTS::instance().resetForTesting();
         platform::Clock::setInstance(nullptr);
         CurrentOptions::instance().resetForTesting();
         CurrentPrefs::instance().resetForTesting();
@@ -366,10 +367,8 @@ TEST_F(LeafWindowTest, ASpokenRunEndsAndPostsItsSpeed)
     TTS::instance().resetForTesting();
     TTS::instance().setBackendFactory(nullptr, nullptr, platform::SpeechSynth::Audio::Silent);
     TTS::instance().initSpeech();
-    if (TTS::instance().getChannel()->isMute()) {
-        TTS::instance().resetForTesting();
+    if (TTS::instance().getChannel()->isMute())
         GTEST_SKIP() << "espeak-ng could not be initialised";
-    }
     window = std::make_unique<LeafWindow>();
     CurrentPrefs::instance().setBOOLValueForKey(true, "SpeakingOn");
     options.speechSpeed = 20;
@@ -392,8 +391,6 @@ TEST_F(LeafWindowTest, ASpokenRunEndsAndPostsItsSpeed)
     // Nine words at the fastest step (about 450 words a minute) in a second or two.
     EXPECT_GT(speeds[1], 100);
     EXPECT_LT(speeds[1], 1000);
-    window.reset();
-    TTS::instance().resetForTesting();
 }
 
 } // namespace
