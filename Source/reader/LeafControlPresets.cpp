@@ -1,5 +1,6 @@
 // The preset options: the built-in option sets chosen by menu item.
 
+#include "ApplyOptions.h"
 #include "CurrentOptions.h"
 #include "LeafControl.h"
 #include "NotificationCenter.h"
@@ -52,11 +53,5 @@ void LeafControl::updateWithOption(int code)
 {
     OptionsRec options;
     StandardOptions::getStandardOptionByCode(&options, code);
-    CurrentOptions::instance().setOptions(&options);
-    auto& center = platform::NotificationCenter::instance();
-    center.post("ScreenSizeUpdateNotification");
-    center.postInteger("TargetSpeedUnitNotification", options.unit);
-    center.post("TargetSpeedLimitsNotification");
-    center.post("UpdateTargetSpeedNotification");
-    center.post("OptionsUpdateNotification");
+    applyWholeOptions(options);
 }

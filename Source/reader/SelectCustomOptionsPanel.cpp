@@ -1,5 +1,6 @@
 #include "SelectCustomOptionsPanel.h"
 
+#include "ApplyOptions.h"
 #include "CurrentOptions.h"
 #include "CustomOptionsFilesList.h"
 #include "CustomOptionsSets.h"
@@ -56,13 +57,7 @@ void SelectCustomOptionsPanel::OKButton()
         return; // no option chosen: the panel stays open
     // The whole record: nothing of the previous options survives.
     const OptionsRec rec = chosen->options;
-    CurrentOptions::instance().setOptions(&rec);
     storeChoice(row);
-    auto& center = platform::NotificationCenter::instance();
-    center.post("ScreenSizeUpdateNotification");
-    center.postInteger("TargetSpeedUnitNotification", rec.unit);
-    center.post("TargetSpeedLimitsNotification");
-    center.post("UpdateTargetSpeedNotification");
-    center.post("OptionsUpdateNotification");
+    applyWholeOptions(rec);
     finishOK();
 }
