@@ -93,7 +93,12 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     // cover; the view paints all of that itself (its background first).
     mMainView->setAttribute(Qt::WA_OpaquePaintEvent);
     mMainView->installEventFilter(this);
-    mMainView->engine().setNeedsDisplayHandler([this] { mMainView->update(dirtyBounds()); });
+    mMainView->engine().setNeedsDisplayHandler([this] {
+        // A block the loop shows is painted right after (below); a scheduled
+        // paint on top would cost a second pass of the event loop per block.
+        if (!(m_pacing && m_pacing->showingBlock()))
+            mMainView->update(dirtyBounds());
+    });
 
     m_pacing = std::make_unique<PacingLoop>(mMainView->engine(), *m_pTimer);
     m_pacing->setSpeech(speech);
@@ -119,17 +124,10 @@ QRect LeafWindow::blockBounds()
     // A highlighted page, the countdown character and an image drill cover the view.
     if (engine.graphics() || engine.countdownChar() != ' ' || engine.isHighlightOption())
         return mMainView->rect();
-    const float height = engine.lineHeight();
-    QRectF bounds;
-    for (int32_t i = 0; i < engine.numLines(); ++i) {
-        const ReadingEngine::DrawnLine line = engine.drawnLine(i);
-        bounds |= QRectF(line.x, line.y, engine.stringWidth(line.text), height);
-    }
-    if (bounds.isEmpty())
-        return {};
-    // Room for glyphs that reach past their advance or the line box.
-    const int pad = static_cast<int>(height / 4) + 2;
-    return bounds.toAlignedRect().adjusted(-pad, -pad, pad, pad) & mMainView->rect();
+    QRect bounds;
+    for (int32_t i = 0; i < engine.numLines(); ++i)
+        bounds |= mMainView->inkBounds(engine.drawnLine(i));
+    return bounds & mMainView->rect();
 }
 
 bool LeafWindow::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,10 @@ namespace {
 
 QString displayString(std::string_view bytes) { return platform::MacRoman::toQString(bytes); }
 
+// Enough for the words and lines of a long text; past it the table starts over.
+constexpr size_t kMaxShapedLines = 4096;
+constexpr qreal kInkMargin = 2;
+
 } // namespace
 
 MainView::MainView(QWidget* parent) : QWidget(parent)
@@ -80,19 +84,56 @@ void MainView::drawImageDrill(QPainter&)
     // until then the view stays empty rather than showing stale text.
 }
 
+void MainView::followFont()
+{
+    const QFont drawn = textFont();
+    if (!(drawn == m_shapedFont)) {
+        m_shaped.clear();
+        m_shapedFont = drawn;
+    }
+}
+
+const MainView::ShapedLine& MainView::shapedLine(std::string_view macRoman)
+{
+    const auto it = m_shaped.find(std::string(macRoman));
+    if (it != m_shaped.end())
+        return it->second;
+    if (m_shaped.size() >= kMaxShapedLines)
+        m_shaped.clear();
+    const QString text = displayString(macRoman);
+    ShapedLine shaped{QStaticText(text), {}};
+    // Never rich text, whatever the line holds; one line, never wrapped.
+    shaped.text.setTextFormat(Qt::PlainText);
+    shaped.text.prepare(QTransform(), m_shapedFont);
+    const QFontMetricsF metrics(m_shapedFont);
+    // Outlines from the baseline; smoothing reaches a pixel or so past them.
+    const QRectF outline = metrics.tightBoundingRect(text);
+    if (!outline.isEmpty())
+        shaped.ink = outline.translated(0, metrics.ascent()).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    return m_shaped.emplace(std::string(macRoman), std::move(shaped)).first->second;
+}
+
+QRect MainView::inkBounds(const ReadingEngine::DrawnLine& line)
+{
+    if (line.text.empty())
+        return {};
+    followFont();
+    const QRectF ink = shapedLine(line.text).ink;
+    return ink.isEmpty() ? QRect() : ink.translated(line.x, line.y).toAlignedRect();
+}
+
 void MainView::drawString(QPainter& p, const ReadingEngine::DrawnLine& line, bool highlight)
 {
     if (line.text.empty())
         return;
     const FontAttribRec& font = m_engine.fontAttribute();
-    const QString s = displayString(line.text);
     if (highlight) {
         const QRectF box(line.x, line.y, m_engine.stringWidth(line.text), m_engine.lineHeight());
         p.fillRect(box, colorFromRec(font.highlightBackgroundColor));
     }
     p.setPen(colorFromRec(highlight ? font.highlightFontColor : font.fontColor));
-    // Layout gives the top-left of the line box; the painter wants the baseline.
-    p.drawText(QPointF(line.x, line.y + QFontMetricsF(p.font()).ascent()), s);
+    // Layout gives the top-left of the line box, as drawStaticText takes it.
+    p.drawStaticText(QPointF(line.x, line.y), shapedLine(line.text).text);
 }
 
 void MainView::paintEvent(QPaintEvent*)
@@ -104,7 +145,8 @@ void MainView::paintEvent(QPaintEvent*)
     }
     const FontAttribRec& font = m_engine.fontAttribute();
     p.fillRect(rect(), colorFromRec(font.backgroundColor));
-    p.setFont(textFont());
+    followFont();
+    p.setFont(m_shapedFont);
 
     const bool highlight = m_engine.isHighlightOption();
     if (m_engine.countdownChar() != ' ') {

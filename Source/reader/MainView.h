@@ -1,7 +1,10 @@
 #pragma once
 #include <QFont>
+#include <QStaticText>
 #include <QWidget>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "ReadingEngine.h"
 
@@ -47,6 +50,10 @@ public:
 
     // The font text is drawn and measured with.
     QFont textFont();
+    // Where a drawn line's pixels can lie: its glyphs' own outlines (with
+    // room for smoothing), not the line box, so that a new block repaints
+    // little more than the ink of the block before it and its own.
+    QRect inkBounds(const ReadingEngine::DrawnLine& line);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,8 +63,21 @@ private:
     // normal: fontColor; highlight: highlightFontColor on highlightBackgroundColor.
     void drawString(QPainter& p, const ReadingEngine::DrawnLine& line, bool highlight);
     void drawImageDrill(QPainter& p);
+    // The line shaped once and kept: words repeat, and shaping is most of
+    // what drawing a block costs. ink: its glyphs' outlines from the top-left
+    // of its line box.
+    struct ShapedLine {
+        QStaticText text;
+        QRectF ink;
+    };
+    const ShapedLine& shapedLine(std::string_view macRoman);
+    // Starts the shaped lines over when the font they were shaped in is no longer the one drawn.
+    void followFont();
 
     BorderView* mBorderView = nullptr;
     DispImg* m_pDispImg = nullptr;
     ReadingEngine m_engine;
+    // Shaped lines of m_shapedFont (bounded; starts over when full or when the font changes).
+    std::unordered_map<std::string, ShapedLine> m_shaped;
+    QFont m_shapedFont;
 };

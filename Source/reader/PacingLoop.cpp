@@ -208,7 +208,9 @@ void PacingLoop::myTimer()
 
 void PacingLoop::showBlock()
 {
+    m_showingBlock = true;
     getNextWords(false);
+    m_showingBlock = false;
     m_bTimeFirstDisplay = false;
     if (m_shown)
         m_shown();

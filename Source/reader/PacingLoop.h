@@ -81,6 +81,9 @@ public:
     void setSpeech(PacingSpeech* speech);
     // Called after the loop showed a block by itself, so the view can paint it now.
     void setShownHandler(std::function<void()> handler) { m_shown = std::move(handler); }
+    // While the loop lays out a block it is about to hand to the shown
+    // handler: the view need not schedule a paint of its own.
+    bool showingBlock() const { return m_showingBlock; }
     // While it answers YES (a modal panel is up) the loop waits.
     void setSuspendedPredicate(std::function<bool()> suspended) { m_suspended = std::move(suspended); }
 
@@ -209,5 +212,6 @@ private:
 
     bool m_timerActive = false; // the run's timer exists
     bool m_runSpoken = false;   // the run started the voice
+    bool m_showingBlock = false;
     int64_t m_pauseUntilUs = 0; // the pause before a repeated burst ends then
 };
