@@ -28,10 +28,14 @@ void FontTextMeasure::setFontAttribute(const FontAttribRec& font)
 
 void FontTextMeasure::setFont(const QFont& font)
 {
-    m_font = font;
+    QFont measured = font;
     // Unhinted outlines give widths that do not depend on the screen.
-    m_font.setHintingPreference(QFont::PreferNoHinting);
-    m_font.setStyleStrategy(QFont::PreferOutline);
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    measured.setStyleStrategy(QFont::PreferOutline);
+    // Options are applied again and again with the same font: the widths stay good.
+    if (!m_widths.empty() && measured == m_font)
+        return;
+    m_font = measured;
     m_metrics = QFontMetricsF(m_font);
     m_lineHeight = static_cast<float>(m_metrics.lineSpacing());
     if (!(m_lineHeight > 0))

@@ -769,6 +769,25 @@ TEST(ReadingEngineEdges, OptionsUpdateAppliesTheFontWithoutItsStyle)
     EXPECT_EQ(engine.line(0), "aa bb ");
 }
 
+// Remembered widths survive the same font set again, never a new one.
+TEST(ReadingEngineEdges, RememberedWidthsFollowTheFont)
+{
+    FontTextMeasure measure;
+    FontAttribRec font;
+    font.size = 24;
+    std::snprintf(font.fontName, sizeof font.fontName, "DejaVuSans");
+    measure.setFontAttribute(font);
+    const float small = measure.stringWidth("word");
+    measure.setFontAttribute(font);
+    EXPECT_FLOAT_EQ(measure.stringWidth("word"), small);
+    font.size = 48;
+    measure.setFontAttribute(font);
+    EXPECT_NEAR(measure.stringWidth("word"), 2 * small, 1.0f);
+    font.size = 24;
+    measure.setFontAttribute(font);
+    EXPECT_FLOAT_EQ(measure.stringWidth("word"), small);
+}
+
 TEST(ReadingEngineEdges, RealFontMeasuresMacRomanAsDrawn)
 {
     auto measure = std::make_unique<FontTextMeasure>();
