@@ -17,8 +17,17 @@ namespace {
 // A timerfd on CLOCK_MONOTONIC, watched by the event loop. The due moment is
 // taken relative to the given clock, then set as an absolute monotonic time,
 // so a late arming does not add to the wait.
+//
+// Between the fd's expiry and the handler the kernel wakes the thread and the
+// event loop dispatches: on a virtual machine a tenth of a millisecond or
+// more, every time. The fd is set to expire that much early (the least delay
+// of the recent wakes, so that a wake seldom comes before the moment), and a
+// wake that does come early waits out the few microseconds left.
 class TimerFdPacingTimer final : public PacingTimer {
 public:
+    static constexpr int64_t kMostLeadUs = 500;
+    static constexpr size_t kDelaysKept = 32;
+
     TimerFdPacingTimer(Clock& clock, int fd) : m_clock(clock), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
     {
         QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { expired(); });
@@ -31,17 +40,19 @@ public:
 
     void armAt(int64_t dueUs) override
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const int64_t waitUs = std::max<int64_t>(0, dueUs - m_clock.microseconds());
-        int64_t ns = int64_t(now.tv_nsec) + waitUs * 1000;
+        const int64_t now = m_clock.microseconds();
+        const int64_t lead = std::min(m_lead, std::max<int64_t>(0, dueUs - now));
+        timespec mono{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        const int64_t ns = int64_t(mono.tv_nsec) + std::max<int64_t>(0, dueUs - lead - now) * 1000;
         itimerspec setting{};
-        setting.it_value.tv_sec = now.tv_sec + static_cast<time_t>(ns / 1000000000);
+        setting.it_value.tv_sec = mono.tv_sec + static_cast<time_t>(ns / 1000000000);
         setting.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
         // A zero value would disarm; "now" is never zero on a running system.
         timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &setting, nullptr);
         m_armed = true;
         m_due = dueUs;
+        m_expiry = std::max(now, dueUs - lead);
     }
     void cancel() override
     {
@@ -59,8 +70,24 @@ private:
         // Non-blocking: a cancel between expiry and this call leaves nothing to read.
         if (::read(m_fd, &expirations, sizeof expirations) != sizeof expirations || !m_armed)
             return;
+        int64_t now = m_clock.microseconds();
+        noteDelay(now - m_expiry);
+        while (now < m_due) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            now = m_clock.microseconds();
+        }
         m_armed = false;
         fire();
+    }
+
+    void noteDelay(int64_t delayUs)
+    {
+        m_delays[m_next] = std::clamp<int64_t>(delayUs, 0, kMostLeadUs);
+        m_next = (m_next + 1) % kDelaysKept;
+        m_count = std::min(m_count + 1, kDelaysKept);
+        m_lead = *std::min_element(m_delays, m_delays + m_count);
     }
 
     Clock& m_clock;
@@ -68,6 +95,11 @@ private:
     QSocketNotifier m_notifier;
     bool m_armed = false;
     int64_t m_due = 0;
+    int64_t m_expiry = 0;
+    int64_t m_delays[kDelaysKept] = {};
+    size_t m_next = 0;
+    size_t m_count = 0;
+    int64_t m_lead = 0;
 };
 
 // Without a timerfd: a precise QTimer (millisecond steps), re-armed when it

@@ -103,7 +103,13 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     m_pacing = std::make_unique<PacingLoop>(mMainView->engine(), *m_pTimer);
     m_pacing->setSpeech(speech);
     // A block the loop shows is painted at once, not at the next pass of the event loop.
-    m_pacing->setShownHandler([this] { mMainView->repaint(dirtyBounds()); });
+    m_pacing->setShownHandler([this] {
+        // What the new block covers is worked out once, for the paint and for the next block.
+        m_shownBounds = blockBounds();
+        m_shownBoundsValid = true;
+        mMainView->repaint(m_paintedBounds | m_shownBounds);
+        m_shownBoundsValid = false;
+    });
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
 
@@ -133,7 +139,7 @@ QRect LeafWindow::blockBounds()
 bool LeafWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mMainView && event->type() == QEvent::Paint)
-        m_paintedBounds = blockBounds();
+        m_paintedBounds = m_shownBoundsValid ? m_shownBounds : blockBounds();
     return QMainWindow::eventFilter(watched, event);
 }
 

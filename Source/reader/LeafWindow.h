@@ -146,6 +146,8 @@ private:
     QVBoxLayout* m_stripLayout = nullptr;
 
     QRect m_paintedBounds; // what the block last painted covers
+    QRect m_shownBounds;   // what the block the loop is painting covers
+    bool m_shownBoundsValid = false;
     QString m_curFileName;
     std::unique_ptr<PacingSpeech> m_ownSpeech;
     std::unique_ptr<platform::PacingTimer> m_pTimer;

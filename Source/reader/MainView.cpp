@@ -86,10 +86,17 @@ void MainView::drawImageDrill(QPainter&)
 
 void MainView::followFont()
 {
+    const auto* measure = dynamic_cast<const FontTextMeasure*>(&m_engine.textMeasure());
+    if (measure && measure == m_fontMeasure && measure->fontGeneration() == m_fontGeneration)
+        return;
+    m_fontMeasure = measure;
+    m_fontGeneration = measure ? measure->fontGeneration() : 0;
     const QFont drawn = textFont();
     if (!(drawn == m_shapedFont)) {
         m_shaped.clear();
         m_shapedFont = drawn;
+        // A painter on the view then starts with the font lines are drawn in.
+        setFont(drawn);
     }
 }
 
@@ -146,7 +153,8 @@ void MainView::paintEvent(QPaintEvent*)
     const FontAttribRec& font = m_engine.fontAttribute();
     p.fillRect(rect(), colorFromRec(font.backgroundColor));
     followFont();
-    p.setFont(m_shapedFont);
+    if (!(p.font() == m_shapedFont))
+        p.setFont(m_shapedFont);
 
     const bool highlight = m_engine.isHighlightOption();
     if (m_engine.countdownChar() != ' ') {

@@ -9,6 +9,7 @@
 #include "ReadingEngine.h"
 
 class BorderView;
+class FontTextMeasure;
 class DispImg;
 class QPainter;
 
@@ -80,4 +81,6 @@ private:
     // Shaped lines of m_shapedFont (bounded; starts over when full or when the font changes).
     std::unordered_map<std::string, ShapedLine> m_shaped;
     QFont m_shapedFont;
+    const FontTextMeasure* m_fontMeasure = nullptr;
+    uint64_t m_fontGeneration = 0;
 };

@@ -378,7 +378,9 @@ void PacingLoop::getNextWords(bool reset)
     if (m_curWords == 0 || (m_burstRunning && counter >= options.burst.burstNum))
         controlTimingPlayingBursting(false, false);
     setPercent(m_engine.getPercent());
-    if (m_timerActive)
+    // A block the loop shows is painted first; the wake that showed it arms
+    // the timer afterwards.
+    if (m_timerActive && !m_showingBlock)
         schedule();
 }
 

@@ -1,5 +1,7 @@
 #include "TextMeasure.h"
 
+#include <atomic>
+
 #include "MacRoman.h"
 #include "ObjUtils.h"
 
@@ -36,6 +38,9 @@ void FontTextMeasure::setFont(const QFont& font)
     if (!m_widths.empty() && measured == m_font)
         return;
     m_font = measured;
+    // Unique across measures, so a measure made where another was is not taken for it.
+    static std::atomic<uint64_t> generations{0};
+    m_generation = ++generations;
     m_metrics = QFontMetricsF(m_font);
     m_lineHeight = static_cast<float>(m_metrics.lineSpacing());
     if (!(m_lineHeight > 0))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <cstdint>
 #include <QFontMetricsF>
 #include <string>
 #include <string_view>
@@ -37,11 +38,14 @@ public:
     QFont font() const override { return m_font; }
     // Sets a font directly (tests and tools).
     void setFont(const QFont& font);
+    // Counts the changes of font, so a view can tell cheaply that it still draws the same one.
+    uint64_t fontGeneration() const { return m_generation; }
 
 private:
     QFont m_font;
     QFontMetricsF m_metrics;
     float m_lineHeight = 0;
+    uint64_t m_generation = 0;
     // Words repeat: widths are remembered per byte string (bounded; cleared
     // when full or when the font changes). Same widths, fewer font look-ups.
     mutable std::unordered_map<std::string, float> m_widths;

@@ -46,14 +46,17 @@ char* copyOf(const std::string& text)
     return buffer;
 }
 
-// Counts the paint events a widget has had.
+// Counts the paint events a widget has had (and the paint requests a window has had).
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    int requests = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        if (event->type() == QEvent::UpdateRequest)
+            ++requests;
         return false;
     }
 };
@@ -213,6 +216,14 @@ TEST_F(LeafWindowTest, ShownBlocksArePaintedAtOnce)
     EXPECT_EQ(counter.paints, 1);
     timer->fireNext();
     EXPECT_EQ(counter.paints, 2);
+    // Nothing was left scheduled to paint the same block again: no pass of
+    // the event loop per block on top of the wake.
+    PaintCounter scheduled;
+    window->installEventFilter(&scheduled);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(scheduled.requests, 0);
+    window->removeEventFilter(&scheduled);
     window->mainView()->removeEventFilter(&counter);
 }
 

@@ -701,6 +701,23 @@ TEST(PrecisePacingTimerTest, FiresOnceAtTheLastArmedMoment)
     timer->armAt(start);
     QTest::qWait(5);
     EXPECT_EQ(fired.size(), 2u);
+
+    // Once it has learnt to wake early, it still never fires before the moment.
+    std::vector<int64_t> due;
+    timer->setHandler([&] {
+        fired.push_back(clock.microseconds());
+        if (due.size() < 40) {
+            due.push_back(clock.microseconds() + 2000);
+            timer->armAt(due.back());
+        }
+    });
+    fired.clear();
+    due.push_back(clock.microseconds() + 2000);
+    timer->armAt(due.back());
+    QTest::qWaitFor([&] { return fired.size() == 40; }, 2000);
+    ASSERT_EQ(fired.size(), 40u);
+    for (size_t i = 0; i < fired.size(); ++i)
+        EXPECT_GE(fired[i], due[i]) << i;
 }
 
 } // namespace
