@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -33,30 +35,39 @@ public:
     static NotificationCenter& instance();
 
     // owner lets a view remove all its observers at once.
-    Token addObserver(const std::string& name, Handler handler, const void* owner = nullptr);
+    Token addObserver(std::string_view name, Handler handler, const void* owner = nullptr);
     void removeObserver(Token token);
     void removeObserversOf(const void* owner);
     void removeAll();
 
-    void post(const std::string& name);
-    void postInteger(const std::string& name, int64_t value);
-    void postFlag(const std::string& name, bool value);
-    void postString(const std::string& name, const std::string& value);
-    void post(const std::string& name, const NoteObject& object);
+    void post(std::string_view name);
+    void postInteger(std::string_view name, int64_t value);
+    void postFlag(std::string_view name, bool value);
+    void postString(std::string_view name, const std::string& value);
+    void post(std::string_view name, const NoteObject& object);
 
-    size_t observerCount(const std::string& name) const;
+    size_t observerCount(std::string_view name) const;
 
 private:
     struct Entry {
         Token token;
-        std::string name;
         Handler handler;
         const void* owner;
         bool alive;
     };
-    std::vector<Entry> m_entries;
+    // Names are looked up without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Observers by name, each list in the order they were added. A post
+    // touches only the observers of its own name.
+    std::unordered_map<std::string, std::vector<Entry>, NameHash, std::equal_to<>> m_byName;
     Token m_next = 1;
     int m_posting = 0;
+    bool m_removed = false; // entries marked dead wait for compact()
+    template <class Pred>
+    void markDead(Pred pred);
     void compact();
 };
 
