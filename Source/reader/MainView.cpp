@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "CurrentOptions.h"
 #include "GradientFill.h"
 #include "MacRoman.h"
@@ -16,6 +18,8 @@ QString displayString(std::string_view bytes) { return platform::MacRoman::toQSt
 // Enough for the words and lines of a long text; past it the table starts over.
 constexpr size_t kMaxShapedLines = 4096;
 constexpr qreal kInkMargin = 2;
+// Pictures of lines shown alone, bounded by their bytes (large fonts make large pictures).
+constexpr qsizetype kMostPictureBytes = 24 << 20;
 
 } // namespace
 
@@ -94,6 +98,7 @@ void MainView::followFont()
     const QFont drawn = textFont();
     if (!(drawn == m_shapedFont)) {
         m_shaped.clear();
+        dropPictures();
         m_shapedFont = drawn;
         // A painter on the view then starts with the font lines are drawn in.
         setFont(drawn);
@@ -143,7 +148,73 @@ void MainView::drawString(QPainter& p, const ReadingEngine::DrawnLine& line, boo
     p.drawStaticText(QPointF(line.x, line.y), shapedLine(line.text).text);
 }
 
-void MainView::paintEvent(QPaintEvent*)
+void MainView::dropPictures()
+{
+    m_pictures.clear();
+    m_pictureBytes = 0;
+}
+
+const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QColor background, QColor color)
+{
+    if (background.rgb() != m_pictureBackground || color.rgb() != m_pictureColor) {
+        dropPictures();
+        m_pictureBackground = background.rgb();
+        m_pictureColor = color.rgb();
+    }
+    const std::string key(macRoman);
+    if (const auto it = m_pictures.find(key); it != m_pictures.end())
+        return &it->second;
+    // A line seen once is drawn directly: most lines of a text never come back.
+    const auto shaped = m_shaped.find(key);
+    if (shaped == m_shaped.end() || shaped->second.ink.isEmpty())
+        return nullptr;
+    const QRect ink = shaped->second.ink.toAlignedRect();
+    const qreal ratio = devicePixelRatioF();
+    QImage image(ink.size() * ratio, QImage::Format_RGB32);
+    if (image.isNull())
+        return nullptr;
+    image.setDevicePixelRatio(ratio);
+    if (m_pictureBytes + image.sizeInBytes() > kMostPictureBytes)
+        dropPictures();
+    image.fill(background);
+    QPainter p(&image);
+    p.setFont(m_shapedFont);
+    p.setPen(color);
+    p.drawStaticText(QPointF(-ink.x(), -ink.y()), shaped->second.text);
+    p.end();
+    m_pictureBytes += image.sizeInBytes();
+    return &m_pictures.emplace(key, LinePicture{std::move(image), ink.topLeft()}).first->second;
+}
+
+bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font)
+{
+    const ReadingEngine::DrawnLine line = m_engine.drawnLine(0);
+    const QColor background = colorFromRec(font.backgroundColor);
+    const LinePicture* picture =
+        line.text.empty() ? nullptr : linePicture(line.text, background, colorFromRec(font.fontColor));
+    if (!picture)
+        return false;
+    // Drawn from a whole pixel: the glyphs sit as in the picture, within the ink margin.
+    const QRect at(QPoint(qRound(line.x), qRound(line.y)) + picture->offset,
+                   picture->image.deviceIndependentSize().toSize());
+    // The background around the picture only: above, below, left, right.
+    if (area.top() < at.top())
+        p.fillRect(QRect(area.left(), area.top(), area.width(), at.top() - area.top()), background);
+    if (area.bottom() > at.bottom())
+        p.fillRect(QRect(area.left(), at.bottom() + 1, area.width(), area.bottom() - at.bottom()), background);
+    const int top = std::max(area.top(), at.top());
+    const int bottom = std::min(area.bottom(), at.bottom());
+    if (bottom >= top) {
+        if (area.left() < at.left())
+            p.fillRect(QRect(area.left(), top, at.left() - area.left(), bottom - top + 1), background);
+        if (area.right() > at.right())
+            p.fillRect(QRect(at.right() + 1, top, area.right() - at.right(), bottom - top + 1), background);
+    }
+    p.drawImage(at.topLeft(), picture->image);
+    return true;
+}
+
+void MainView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (m_engine.graphics()) {
@@ -151,8 +222,14 @@ void MainView::paintEvent(QPaintEvent*)
         return;
     }
     const FontAttribRec& font = m_engine.fontAttribute();
-    p.fillRect(rect(), colorFromRec(font.backgroundColor));
     followFont();
+    // A line shown alone (a word, a phrase) that came before is copied from
+    // its picture: far cheaper than blending its glyphs again. Lines of a
+    // block are drawn, as are highlighted pages and the countdown.
+    if (!m_engine.isHighlightOption() && m_engine.countdownChar() == ' ' && m_engine.numLines() == 1 &&
+        drawLinePicture(p, event->rect(), font))
+        return;
+    p.fillRect(rect(), colorFromRec(font.backgroundColor));
     if (!(p.font() == m_shapedFont))
         p.setFont(m_shapedFont);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 #include <string>
@@ -72,6 +73,16 @@ private:
         QRectF ink;
     };
     const ShapedLine& shapedLine(std::string_view macRoman);
+    // The line drawn on the background over its ink box, made on its
+    // second showing (nullptr before); offset: the box from the line's top-left.
+    struct LinePicture {
+        QImage image;
+        QPoint offset;
+    };
+    const LinePicture* linePicture(std::string_view macRoman, QColor background, QColor color);
+    // Paints the block's one line from its picture; NO when it has none yet.
+    bool drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font);
+    void dropPictures();
     // Starts the shaped lines over when the font they were shaped in is no longer the one drawn.
     void followFont();
 
@@ -81,6 +92,11 @@ private:
     // Shaped lines of m_shapedFont (bounded; starts over when full or when the font changes).
     std::unordered_map<std::string, ShapedLine> m_shaped;
     QFont m_shapedFont;
+    // Pictures of lines of m_shapedFont in these colours (bounded by their bytes).
+    std::unordered_map<std::string, LinePicture> m_pictures;
+    qsizetype m_pictureBytes = 0;
+    QRgb m_pictureBackground = 0;
+    QRgb m_pictureColor = 0;
     const FontTextMeasure* m_fontMeasure = nullptr;
     uint64_t m_fontGeneration = 0;
 };

@@ -241,7 +241,9 @@ TEST_F(LeafWindowTest, PartialRepaintsLeaveNothingBehind)
     post("OptionsUpdateNotification"); // as at logon: the view takes the font
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    load("Wide WWWWWWW, i j; Mmmm. quite a long pair fjord, glyph yq. x y");
+    // Twice: lines shown again are painted from their pictures.
+    load("Wide WWWWWWW, i j; Mmmm. quite a long pair fjord, glyph yq. x y "
+         "Wide WWWWWWW, i j; Mmmm. quite a long pair fjord, glyph yq. x y");
     QApplication::processEvents();
     MainViewExpert* view = window->mainView();
     const auto onScreen = [&] {
@@ -249,7 +251,7 @@ TEST_F(LeafWindowTest, PartialRepaintsLeaveNothingBehind)
         return window->screen()->grabWindow(window->winId()).copy(area).toImage();
     };
     post("StartPlayingNotification");
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
         timer->fireNext();
         const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -135,6 +135,34 @@ TEST_F(MainViewPaint, CenterTextDrawsTheBlockCentredInTheOptionsColours)
     EXPECT_GT(text.width(), 100); // three words, not one
 }
 
+// A line shown again comes from its picture: the same ink in the same place;
+// new colours make new pictures.
+TEST_F(MainViewPaint, ALineShownAgainLooksAsItDidTheFirstTime)
+{
+    load("Wrong jig. Wrong jig. Wrong jig.");
+    apply(0, 0, 2);
+    const QImage first = shot("");
+    const QRect firstInk = boxOf(first, ink());
+    ASSERT_FALSE(firstInk.isEmpty());
+    ASSERT_EQ(nextBlock(), 2);
+    const QImage again = shot(""); // from its picture now
+    const QRect againInk = boxOf(again, ink());
+    EXPECT_LE(std::abs(againInk.left() - firstInk.left()), 1);
+    EXPECT_LE(std::abs(againInk.top() - firstInk.top()), 1);
+    EXPECT_LE(std::abs(againInk.width() - firstInk.width()), 1);
+    EXPECT_LE(std::abs(againInk.height() - firstInk.height()), 1);
+    const int firstCount = countNear(first, first.rect(), ink());
+    EXPECT_NEAR(countNear(again, again.rect(), ink()), firstCount, firstCount / 10);
+
+    const QColor before = ink();
+    options.font.fontColor = {65535, 0, 0, 65535};
+    CurrentOptions::instance().setOptions(&options);
+    view.optionsUpdate();
+    const QImage red = shot("");
+    EXPECT_EQ(countNear(red, red.rect(), before), 0);
+    EXPECT_NEAR(countNear(red, red.rect(), QColor(255, 0, 0)), firstCount, firstCount / 10);
+}
+
 TEST_F(MainViewPaint, EachDisplayModeLeavesALegiblePicture)
 {
     struct Case {
