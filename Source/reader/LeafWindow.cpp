@@ -109,6 +109,8 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
         m_shownBoundsValid = true;
         mMainView->repaint(m_paintedBounds | m_shownBounds);
         m_shownBoundsValid = false;
+        // The moment is past: now is the time to make what the next block needs.
+        mMainView->prepareNextWord();
     });
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });

@@ -20,6 +20,8 @@ constexpr size_t kMaxShapedLines = 4096;
 constexpr qreal kInkMargin = 2;
 // Pictures of lines shown alone, bounded by their bytes (large fonts make large pictures).
 constexpr qsizetype kMostPictureBytes = 24 << 20;
+// How far past the block the next word is looked for.
+constexpr int32_t kMostPreparedBytes = 80;
 
 } // namespace
 
@@ -105,7 +107,7 @@ void MainView::followFont()
     }
 }
 
-const MainView::ShapedLine& MainView::shapedLine(std::string_view macRoman)
+MainView::ShapedLine& MainView::shapedLine(std::string_view macRoman)
 {
     const auto it = m_shaped.find(std::string(macRoman));
     if (it != m_shaped.end())
@@ -113,7 +115,7 @@ const MainView::ShapedLine& MainView::shapedLine(std::string_view macRoman)
     if (m_shaped.size() >= kMaxShapedLines)
         m_shaped.clear();
     const QString text = displayString(macRoman);
-    ShapedLine shaped{QStaticText(text), {}};
+    ShapedLine shaped{QStaticText(text), {}, false};
     // Never rich text, whatever the line holds; one line, never wrapped.
     shaped.text.setTextFormat(Qt::PlainText);
     shaped.text.prepare(QTransform(), m_shapedFont);
@@ -145,7 +147,9 @@ void MainView::drawString(QPainter& p, const ReadingEngine::DrawnLine& line, boo
     }
     p.setPen(colorFromRec(highlight ? font.highlightFontColor : font.fontColor));
     // Layout gives the top-left of the line box, as drawStaticText takes it.
-    p.drawStaticText(QPointF(line.x, line.y), shapedLine(line.text).text);
+    ShapedLine& shaped = shapedLine(line.text);
+    p.drawStaticText(QPointF(line.x, line.y), shaped.text);
+    shaped.drawn = true;
 }
 
 void MainView::dropPictures()
@@ -164,9 +168,9 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
     const std::string key(macRoman);
     if (const auto it = m_pictures.find(key); it != m_pictures.end())
         return &it->second;
-    // A line seen once is drawn directly: most lines of a text never come back.
+    // A line not yet drawn is drawn directly: most lines of a text never come back.
     const auto shaped = m_shaped.find(key);
-    if (shaped == m_shaped.end() || shaped->second.ink.isEmpty())
+    if (shaped == m_shaped.end() || !shaped->second.drawn || shaped->second.ink.isEmpty())
         return nullptr;
     const QRect ink = shaped->second.ink.toAlignedRect();
     const qreal ratio = devicePixelRatioF();
@@ -214,6 +218,39 @@ bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribR
     return true;
 }
 
+bool MainView::showsLineAlone()
+{
+    return !m_engine.isHighlightOption() && m_engine.countdownChar() == ' ' && m_engine.numLines() == 1;
+}
+
+void MainView::prepareNextWord()
+{
+    if (m_engine.graphics() || !showsLineAlone())
+        return;
+    const std::string_view line = m_engine.drawnLine(0).text;
+    if (line.find(' ') != std::string_view::npos)
+        return; // lines of several words: the next one is not known before its layout
+    const std::string_view rest = m_engine.upcomingText(kMostPreparedBytes);
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t begin = 0;
+    while (begin < rest.size() && separator(rest[begin]))
+        ++begin;
+    size_t end = begin;
+    while (end < rest.size() && !separator(rest[end]))
+        ++end;
+    // A word running past what was looked at is left to its own moment.
+    if (end == begin || end == rest.size())
+        return;
+    const std::string word(rest.substr(begin, end - begin));
+    // As the layout measures it, alone and with its trailing blank.
+    m_engine.stringWidth(word);
+    m_engine.stringWidth(word + ' ');
+    followFont();
+    shapedLine(word);
+    const FontAttribRec& font = m_engine.fontAttribute();
+    linePicture(word, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor));
+}
+
 void MainView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -226,12 +263,20 @@ void MainView::paintEvent(QPaintEvent* event)
     // A line shown alone (a word, a phrase) that came before is copied from
     // its picture: far cheaper than blending its glyphs again. Lines of a
     // block are drawn, as are highlighted pages and the countdown.
-    if (!m_engine.isHighlightOption() && m_engine.countdownChar() == ' ' && m_engine.numLines() == 1 &&
-        drawLinePicture(p, event->rect(), font))
+    const bool alone = showsLineAlone();
+    if (alone && drawLinePicture(p, event->rect(), font))
         return;
     p.fillRect(rect(), colorFromRec(font.backgroundColor));
     if (!(p.font() == m_shapedFont))
         p.setFont(m_shapedFont);
+    if (alone) {
+        // From a whole pixel, as its picture will be: the line looks the same either way.
+        ReadingEngine::DrawnLine line = m_engine.drawnLine(0);
+        line.x = static_cast<float>(qRound(line.x));
+        line.y = static_cast<float>(qRound(line.y));
+        drawString(p, line, false);
+        return;
+    }
 
     const bool highlight = m_engine.isHighlightOption();
     if (m_engine.countdownChar() != ' ') {

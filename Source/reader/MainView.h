@@ -52,6 +52,10 @@ public:
 
     // The font text is drawn and measured with.
     QFont textFont();
+    // After a block is painted: when it is a line alone, readies what the
+    // next word will need (its widths, its shape, and its picture once it
+    // has been shown), so that the next block's moment finds it all made.
+    void prepareNextWord();
     // Where a drawn line's pixels can lie: its glyphs' own outlines (with
     // room for smoothing), not the line box, so that a new block repaints
     // little more than the ink of the block before it and its own.
@@ -71,15 +75,18 @@ private:
     struct ShapedLine {
         QStaticText text;
         QRectF ink;
+        bool drawn = false; // drawn on screen at least once
     };
-    const ShapedLine& shapedLine(std::string_view macRoman);
-    // The line drawn on the background over its ink box, made on its
-    // second showing (nullptr before); offset: the box from the line's top-left.
+    ShapedLine& shapedLine(std::string_view macRoman);
+    // The line drawn on the background over its ink box, made once the line
+    // has been drawn (nullptr before); offset: the box from the line's top-left.
     struct LinePicture {
         QImage image;
         QPoint offset;
     };
     const LinePicture* linePicture(std::string_view macRoman, QColor background, QColor color);
+    // Pictures apply: a line alone, not highlighted, no countdown.
+    bool showsLineAlone();
     // Paints the block's one line from its picture; NO when it has none yet.
     bool drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font);
     void dropPictures();

@@ -203,6 +203,15 @@ const char* ReadingEngine::startWords() const { return m_textdata ? m_textdata->
 
 int32_t ReadingEngine::startLen() const { return m_textdata ? m_textdata->startLen() : 0; }
 
+std::string_view ReadingEngine::upcomingText(int32_t maxBytes) const
+{
+    if (!m_textdata)
+        return {};
+    const TextData& t = *m_textdata;
+    const int32_t rest = t.startLen() - (t.current() - t.start());
+    return {t.currentWords(), static_cast<size_t>(std::clamp(rest, 0, std::max(maxBytes, 0)))};
+}
+
 void ReadingEngine::forwardOneWord()
 {
     if (!m_textdata)

@@ -129,6 +129,8 @@ public:
     void resetData();
     const char* startWords() const;
     int32_t startLen() const;
+    // The text after the block on screen, at most maxBytes of it.
+    std::string_view upcomingText(int32_t maxBytes) const;
     void forwardOneWord();
     // Moves the read position to the start of the block before the one on
     // screen; NO on the first block. highlighted: the highlight options laid

@@ -146,13 +146,8 @@ TEST_F(MainViewPaint, ALineShownAgainLooksAsItDidTheFirstTime)
     ASSERT_FALSE(firstInk.isEmpty());
     ASSERT_EQ(nextBlock(), 2);
     const QImage again = shot(""); // from its picture now
-    const QRect againInk = boxOf(again, ink());
-    EXPECT_LE(std::abs(againInk.left() - firstInk.left()), 1);
-    EXPECT_LE(std::abs(againInk.top() - firstInk.top()), 1);
-    EXPECT_LE(std::abs(againInk.width() - firstInk.width()), 1);
-    EXPECT_LE(std::abs(againInk.height() - firstInk.height()), 1);
+    EXPECT_TRUE(again == first);
     const int firstCount = countNear(first, first.rect(), ink());
-    EXPECT_NEAR(countNear(again, again.rect(), ink()), firstCount, firstCount / 10);
 
     const QColor before = ink();
     options.font.fontColor = {65535, 0, 0, 65535};
