@@ -19,7 +19,7 @@ QString displayString(std::string_view bytes) { return platform::MacRoman::toQSt
 constexpr size_t kMaxShapedLines = 4096;
 constexpr qreal kInkMargin = 2;
 // Pictures of lines shown alone, bounded by their bytes (large fonts make large pictures).
-constexpr qsizetype kMostPictureBytes = 24 << 20;
+constexpr qsizetype kMostPictureBytes = 32 << 20;
 // How far past the block the next word is looked for.
 constexpr int32_t kMostPreparedBytes = 80;
 
@@ -174,12 +174,16 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
         return nullptr;
     const QRect ink = shaped->second.ink.toAlignedRect();
     const qreal ratio = devicePixelRatioF();
-    QImage image(ink.size() * ratio, QImage::Format_RGB32);
+    const QSize size = ink.size() * ratio;
+    // Once the pictures fill their room, later lines are drawn: the words a
+    // text repeats most come early and keep theirs (starting over would make
+    // them again and again).
+    if (m_pictureBytes + qsizetype(size.width()) * size.height() * 4 > kMostPictureBytes)
+        return nullptr;
+    QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return nullptr;
     image.setDevicePixelRatio(ratio);
-    if (m_pictureBytes + image.sizeInBytes() > kMostPictureBytes)
-        dropPictures();
     image.fill(background);
     QPainter p(&image);
     p.setFont(m_shapedFont);
