@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "StringMap.h"
 
 namespace platform {
 
@@ -55,14 +56,9 @@ private:
         const void* owner;
         bool alive;
     };
-    // Names are looked up without making a string of them.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     // Observers by name, each list in the order they were added. A post
     // touches only the observers of its own name.
-    std::unordered_map<std::string, std::vector<Entry>, NameHash, std::equal_to<>> m_byName;
+    StringMap<std::vector<Entry>> m_byName;
     Token m_next = 1;
     int m_posting = 0;
     bool m_removed = false; // entries marked dead wait for compact()

@@ -109,7 +109,7 @@ void MainView::followFont()
 
 MainView::ShapedLine& MainView::shapedLine(std::string_view macRoman)
 {
-    const auto it = m_shaped.find(std::string(macRoman));
+    const auto it = m_shaped.find(macRoman);
     if (it != m_shaped.end())
         return it->second;
     if (m_shaped.size() >= kMaxShapedLines)
@@ -165,11 +165,10 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
         m_pictureBackground = background.rgb();
         m_pictureColor = color.rgb();
     }
-    const std::string key(macRoman);
-    if (const auto it = m_pictures.find(key); it != m_pictures.end())
+    if (const auto it = m_pictures.find(macRoman); it != m_pictures.end())
         return &it->second;
     // A line not yet drawn is drawn directly: most lines of a text never come back.
-    const auto shaped = m_shaped.find(key);
+    const auto shaped = m_shaped.find(macRoman);
     if (shaped == m_shaped.end() || !shaped->second.drawn || shaped->second.ink.isEmpty())
         return nullptr;
     const QRect ink = shaped->second.ink.toAlignedRect();
@@ -191,7 +190,7 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
     p.drawStaticText(QPointF(-ink.x(), -ink.y()), shaped->second.text);
     p.end();
     m_pictureBytes += image.sizeInBytes();
-    return &m_pictures.emplace(key, LinePicture{std::move(image), ink.topLeft()}).first->second;
+    return &m_pictures.emplace(std::string(macRoman), LinePicture{std::move(image), ink.topLeft()}).first->second;
 }
 
 bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font)

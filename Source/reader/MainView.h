@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "ReadingEngine.h"
+#include "StringMap.h"
 
 class BorderView;
 class FontTextMeasure;
@@ -97,10 +97,10 @@ private:
     DispImg* m_pDispImg = nullptr;
     ReadingEngine m_engine;
     // Shaped lines of m_shapedFont (bounded; starts over when full or when the font changes).
-    std::unordered_map<std::string, ShapedLine> m_shaped;
+    platform::StringMap<ShapedLine> m_shaped;
     QFont m_shapedFont;
     // Pictures of lines of m_shapedFont in these colours (bounded by their bytes).
-    std::unordered_map<std::string, LinePicture> m_pictures;
+    platform::StringMap<LinePicture> m_pictures;
     qsizetype m_pictureBytes = 0;
     QRgb m_pictureBackground = 0;
     QRgb m_pictureColor = 0;

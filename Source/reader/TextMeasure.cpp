@@ -54,8 +54,7 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
         return 0;
     const bool remember = macRoman.size() <= kMaxRememberedLength;
     if (remember) {
-        // The lookup key is built once per call; words are short.
-        const auto it = m_widths.find(std::string(macRoman));
+        const auto it = m_widths.find(macRoman);
         if (it != m_widths.end())
             return it->second;
     }

@@ -4,9 +4,9 @@
 #include <QFontMetricsF>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "OptionsRec.h"
+#include "StringMap.h"
 
 // Widths and line height of Mac Roman byte strings in the reading font.
 // The layout only ever asks these two questions, so tests can use a fixed
@@ -48,7 +48,7 @@ private:
     uint64_t m_generation = 0;
     // Words repeat: widths are remembered per byte string (bounded; cleared
     // when full or when the font changes). Same widths, fewer font look-ups.
-    mutable std::unordered_map<std::string, float> m_widths;
+    mutable platform::StringMap<float> m_widths;
 };
 
 // Every byte is charWidth wide (a space spaceWidth); for exact layout tables.

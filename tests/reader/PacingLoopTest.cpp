@@ -714,7 +714,7 @@ TEST(PrecisePacingTimerTest, FiresOnceAtTheLastArmedMoment)
     fired.clear();
     due.push_back(clock.microseconds() + 2000);
     timer->armAt(due.back());
-    QTest::qWaitFor([&] { return fired.size() == 40; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() == 40; }, 2000));
     ASSERT_EQ(fired.size(), 40u);
     for (size_t i = 0; i < fired.size(); ++i)
         EXPECT_GE(fired[i], due[i]) << i;
