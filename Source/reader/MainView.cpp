@@ -18,8 +18,6 @@ QString displayString(std::string_view bytes) { return platform::MacRoman::toQSt
 // Enough for the words and lines of a long text; past it the table starts over.
 constexpr size_t kMaxShapedLines = 4096;
 constexpr qreal kInkMargin = 2;
-// Pictures of lines shown alone, bounded by their bytes (large fonts make large pictures).
-constexpr qsizetype kMostPictureBytes = 32 << 20;
 // How far past the block the next word is looked for.
 constexpr int32_t kMostPreparedBytes = 80;
 
@@ -154,31 +152,38 @@ void MainView::drawString(QPainter& p, const ReadingEngine::DrawnLine& line, boo
 
 void MainView::dropPictures()
 {
+    m_pictureUse.clear();
     m_pictures.clear();
     m_pictureBytes = 0;
 }
 
-const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QColor background, QColor color)
+const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QColor background, QColor color,
+                                                   bool ahead)
 {
     if (background.rgb() != m_pictureBackground || color.rgb() != m_pictureColor) {
         dropPictures();
         m_pictureBackground = background.rgb();
         m_pictureColor = color.rgb();
     }
-    if (const auto it = m_pictures.find(macRoman); it != m_pictures.end())
+    if (const auto it = m_pictures.find(macRoman); it != m_pictures.end()) {
+        m_pictureUse.splice(m_pictureUse.begin(), m_pictureUse, it->second.use);
         return &it->second;
-    // A line not yet drawn is drawn directly: most lines of a text never come back.
+    }
     const auto shaped = m_shaped.find(macRoman);
-    if (shaped == m_shaped.end() || !shaped->second.drawn || shaped->second.ink.isEmpty())
+    if (shaped == m_shaped.end() || !(ahead || shaped->second.drawn) || shaped->second.ink.isEmpty())
         return nullptr;
     const QRect ink = shaped->second.ink.toAlignedRect();
     const qreal ratio = devicePixelRatioF();
     const QSize size = ink.size() * ratio;
-    // Once the pictures fill their room, later lines are drawn: the words a
-    // text repeats most come early and keep theirs (starting over would make
-    // them again and again).
-    if (m_pictureBytes + qsizetype(size.width()) * size.height() * 4 > kMostPictureBytes)
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    if (bytes > kMostPictureBytes)
         return nullptr;
+    while (m_pictureBytes + bytes > kMostPictureBytes && !m_pictureUse.empty()) {
+        const auto oldest = m_pictures.find(*m_pictureUse.back());
+        m_pictureBytes -= oldest->second.image.sizeInBytes();
+        m_pictureUse.pop_back();
+        m_pictures.erase(oldest);
+    }
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return nullptr;
@@ -190,7 +195,10 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
     p.drawStaticText(QPointF(-ink.x(), -ink.y()), shaped->second.text);
     p.end();
     m_pictureBytes += image.sizeInBytes();
-    return &m_pictures.emplace(std::string(macRoman), LinePicture{std::move(image), ink.topLeft()}).first->second;
+    const auto made = m_pictures.emplace(std::string(macRoman), LinePicture{std::move(image), ink.topLeft(), {}}).first;
+    m_pictureUse.push_front(&made->first);
+    made->second.use = m_pictureUse.begin();
+    return &made->second;
 }
 
 bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font)
@@ -198,7 +206,7 @@ bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribR
     const ReadingEngine::DrawnLine line = m_engine.drawnLine(0);
     const QColor background = colorFromRec(font.backgroundColor);
     const LinePicture* picture =
-        line.text.empty() ? nullptr : linePicture(line.text, background, colorFromRec(font.fontColor));
+        line.text.empty() ? nullptr : linePicture(line.text, background, colorFromRec(font.fontColor), false);
     if (!picture)
         return false;
     // Drawn from a whole pixel: the glyphs sit as in the picture, within the ink margin.
@@ -251,7 +259,7 @@ void MainView::prepareNextWord()
     followFont();
     shapedLine(word);
     const FontAttribRec& font = m_engine.fontAttribute();
-    linePicture(word, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor));
+    linePicture(word, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor), true);
 }
 
 void MainView::paintEvent(QPaintEvent* event)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QStaticText>
 #include <QWidget>
+#include <list>
 #include <string>
 #include <string_view>
 
@@ -53,13 +54,16 @@ public:
     // The font text is drawn and measured with.
     QFont textFont();
     // After a block is painted: when it is a line alone, readies what the
-    // next word will need (its widths, its shape, and its picture once it
-    // has been shown), so that the next block's moment finds it all made.
+    // next word will need (its widths, its shape and its picture), so that
+    // the next block's moment finds it all made and only copies it.
     void prepareNextWord();
     // Where a drawn line's pixels can lie: its glyphs' own outlines (with
     // room for smoothing), not the line box, so that a new block repaints
     // little more than the ink of the block before it and its own.
     QRect inkBounds(const ReadingEngine::DrawnLine& line);
+    // Room for pictures of lines shown alone, and what they take now.
+    static constexpr qsizetype kMostPictureBytes = 32 << 20;
+    qsizetype pictureBytes() const { return m_pictureBytes; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,13 +82,16 @@ private:
         bool drawn = false; // drawn on screen at least once
     };
     ShapedLine& shapedLine(std::string_view macRoman);
-    // The line drawn on the background over its ink box, made once the line
-    // has been drawn (nullptr before); offset: the box from the line's top-left.
+    // The line drawn on the background over its ink box; offset: the box
+    // from the line's top-left. A picture is made ahead for the next word,
+    // and at a paint for a line drawn before (nullptr otherwise: most lines
+    // of several words never come back).
     struct LinePicture {
         QImage image;
         QPoint offset;
+        std::list<const std::string*>::iterator use; // its place in m_pictureUse
     };
-    const LinePicture* linePicture(std::string_view macRoman, QColor background, QColor color);
+    const LinePicture* linePicture(std::string_view macRoman, QColor background, QColor color, bool ahead);
     // Pictures apply: a line alone, not highlighted, no countdown.
     bool showsLineAlone();
     // Paints the block's one line from its picture; NO when it has none yet.
@@ -99,8 +106,11 @@ private:
     // Shaped lines of m_shapedFont (bounded; starts over when full or when the font changes).
     platform::StringMap<ShapedLine> m_shaped;
     QFont m_shapedFont;
-    // Pictures of lines of m_shapedFont in these colours (bounded by their bytes).
+    // Pictures of lines of m_shapedFont in these colours, bounded by their
+    // bytes: when full, the one used longest ago makes room (the words a
+    // text repeats stay, words seen once go).
     platform::StringMap<LinePicture> m_pictures;
+    std::list<const std::string*> m_pictureUse; // keys of m_pictures, most recently used first
     qsizetype m_pictureBytes = 0;
     QRgb m_pictureBackground = 0;
     QRgb m_pictureColor = 0;

@@ -158,6 +158,39 @@ TEST_F(MainViewPaint, ALineShownAgainLooksAsItDidTheFirstTime)
     EXPECT_NEAR(countNear(red, red.rect(), QColor(255, 0, 0)), firstCount, firstCount / 10);
 }
 
+// Pictures are made ahead for the next word and stay within their room: the
+// one used longest ago makes way. A word whose picture went and was made
+// again still looks as when it was first drawn.
+TEST_F(MainViewPaint, PicturesMadeAheadStayWithinTheirRoom)
+{
+    options.font.size = 120;
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        std::string word = "quaking";
+        for (int k = i, at = 6; k > 0; k /= 26, --at)
+            word[static_cast<size_t>(at)] = static_cast<char>('a' + k % 26);
+        text += word + ' ';
+    }
+    text += "quaking";
+    load(text.c_str());
+    apply(0, 0, 1);
+    const QImage first = shot("");
+    ASSERT_FALSE(boxOf(first, ink()).isEmpty());
+    qsizetype wanted = 0; // what pictures of every word would take
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        view.prepareNextWord();
+        ASSERT_GT(nextBlock(), 0);
+        const QRect inkBox = view.inkBounds(view.engine().drawnLine(0));
+        wanted += qsizetype(inkBox.width()) * inkBox.height() * 4;
+        shot("");
+        EXPECT_LE(view.pictureBytes(), MainView::kMostPictureBytes);
+    }
+    ASSERT_GT(wanted, MainView::kMostPictureBytes); // some had to make way
+    ASSERT_EQ(std::string(view.engine().drawnLine(0).text), "quaking");
+    EXPECT_TRUE(shot("") == first);
+}
+
 TEST_F(MainViewPaint, EachDisplayModeLeavesALegiblePicture)
 {
     struct Case {
