@@ -229,6 +229,8 @@ void LeafWindow::setBookMark()
 
 void LeafWindow::gotoBookMark()
 {
+    if (!m_pacing->navigationAllowed())
+        return;
     if (!textFileLoaded())
         return;
     BookMarks store;
@@ -257,4 +259,8 @@ void LeafWindow::applyBookMarkPosition(int position)
 
 void LeafWindow::receivedSentenceSearch() { searchField(); }
 
-void LeafWindow::searchField() { mMainView->engine().searchString(mSearchWordField->text()); }
+void LeafWindow::searchField()
+{
+    if (m_pacing->navigationAllowed())
+        mMainView->engine().searchString(mSearchWordField->text());
+}

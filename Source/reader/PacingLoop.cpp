@@ -97,21 +97,31 @@ void PacingLoop::startRun(bool playing, bool bursting)
     m_nStartTick = clock().ticks();
     stopTooltips();
     // The statistics of a run whose last block had not had its time yet are
-    // dropped: otherwise they would be taken in the middle of this run.
+    // dropped: otherwise they would be taken in the middle of this run. Its
+    // manual mode goes with them (a manual start sets it again afterwards).
+    if (m_stopPending)
+        m_bManualMode = false;
     m_stopPending = false;
     m_pauseUntilUs = 0;
-    if (speechPaces()) {
+    m_voiceHeld = false;
+    m_pacedBySpeech = speechPaces();
+    if (m_pacedBySpeech) {
         m_bTimeFirstDisplay = true;
         m_speech->setSpeed(m_engine.getOptions().speechSpeed);
-        m_speech->setSpeechDone(false);
-        m_speech->startSpeakingWithBufferAndLength(reinterpret_cast<const unsigned char*>(m_engine.startWords()),
-                                                   static_cast<size_t>(std::max(m_engine.startLen(), 0)));
-        m_nBufOffset = m_engine.getStart();
-        m_speech->resetBufferPos();
+        startVoice();
         m_runSpoken = true;
     }
     m_playing = playing;
     m_burstRunning = bursting;
+}
+
+void PacingLoop::startVoice()
+{
+    m_speech->setSpeechDone(false);
+    m_speech->startSpeakingWithBufferAndLength(reinterpret_cast<const unsigned char*>(m_engine.startWords()),
+                                               static_cast<size_t>(std::max(m_engine.startLen(), 0)));
+    m_nBufOffset = m_engine.getStart();
+    m_speech->resetBufferPos();
 }
 
 void PacingLoop::stopRun()
@@ -124,9 +134,13 @@ void PacingLoop::stopRun()
     if (m_runSpoken || speechPaces())
         m_speech->stopSpeaking();
     m_runSpoken = false;
+    m_voiceHeld = false;
     m_bTimerOn = false;
     m_stopPending = true;
     m_pauseUntilUs = 0;
+    // A first block still to be handled belongs to this run only: left set,
+    // the next timed run would charge its first block as a block of no words.
+    m_bTimeFirstDisplay = false;
     startTooltips();
     m_playing = m_burstRunning = false;
     center().postFlag("ForcedStopPlayNotification", false);
@@ -164,8 +178,19 @@ void PacingLoop::myTimer()
     if (!m_timerActive)
         return;
     if (m_suspended && m_suspended()) {
+        // The voice would talk on past the block on screen: it stops, and
+        // starts again from that block when the panel is gone.
+        if (running() && m_pacedBySpeech && !m_bManualMode && !m_voiceHeld) {
+            m_speech->stopSpeaking();
+            m_voiceHeld = true;
+        }
         m_timer.armAt(clock().microseconds() + kSuspendedRetryUs);
         return;
+    }
+    if (m_voiceHeld) {
+        m_voiceHeld = false;
+        if (running())
+            startVoice();
     }
     // 1. Reading time.
     if (m_bTimerOn && clock().ticks() - m_nStartTick >= kReadTimeTicks) {
@@ -193,7 +218,7 @@ void PacingLoop::myTimer()
                 // A voice that ended short of the block's end (it failed, or
                 // had nothing to say) ends the run here rather than letting
                 // the rest of the text race past.
-                if (speechPaces() && !voiceReachedBlockEnd())
+                if (m_pacedBySpeech && !voiceReachedBlockEnd())
                     controlTimingPlayingBursting(false, false);
                 else
                     showBlock();
@@ -272,7 +297,7 @@ bool PacingLoop::displayWord()
 {
     if (m_bManualMode)
         return true;
-    if (speechPaces()) {
+    if (m_pacedBySpeech) {
         if (voiceReachedBlockEnd()) {
             m_totalWords += m_curWords;
             return true;
@@ -300,7 +325,7 @@ int64_t PacingLoop::dueMomentUs()
     const int64_t now = clock().microseconds();
     if (m_bManualMode)
         return now;
-    if (speechPaces())
+    if (m_pacedBySpeech)
         return voiceReachedBlockEnd() || m_speech->getSpeechDone() ? now : kNever;
     return blockDueUs();
 }
@@ -482,15 +507,29 @@ void PacingLoop::getLastWords()
 
 void PacingLoop::wordForward()
 {
+    if (!navigationAllowed())
+        return;
     getNextWord(false);
     m_totalWords += m_curWords;
 }
 
-void PacingLoop::wordBack() { getLastWords(); }
+void PacingLoop::wordBack()
+{
+    if (navigationAllowed())
+        getLastWords();
+}
 
-void PacingLoop::pageForward() { getNextWords(false); }
+void PacingLoop::pageForward()
+{
+    if (navigationAllowed())
+        getNextWords(false);
+}
 
-void PacingLoop::pageBack() { getLastWords(); }
+void PacingLoop::pageBack()
+{
+    if (navigationAllowed())
+        getLastWords();
+}
 
 void PacingLoop::receiveManualBack()
 {
@@ -515,8 +554,10 @@ void PacingLoop::receiveManualStartTimer()
         endOfDocument();
         return;
     }
-    m_bManualMode = true;
     controlTimingPlayingBursting(true, false);
+    // After the start: a start drops the manual mode of a stop still pending.
+    m_bManualMode = true;
+    schedule();
 }
 
 void PacingLoop::receiveManualStopTimer()
@@ -554,6 +595,8 @@ void PacingLoop::receiveBurstForward()
 
 void PacingLoop::updateReadPosition(int32_t percent)
 {
+    if (!navigationAllowed())
+        return;
     m_bBroadcast = false;
     m_engine.setPercent(percent);
     setPercent(percent);
@@ -574,6 +617,8 @@ void PacingLoop::updateMargin()
 
 void PacingLoop::applyPosition(int32_t position)
 {
+    if (!navigationAllowed())
+        return;
     m_engine.setPosition(position);
     setPercent(m_engine.getPercent());
 }

@@ -93,6 +93,9 @@ public:
     bool bursting() const { return m_burstRunning; }
     bool stopPending() const { return m_stopPending; }
     bool manualMode() const { return m_bManualMode; }
+    // Moving through the text is for an idle reader or one stepping by hand:
+    // under a paced run (or a voice) the position belongs to the run.
+    bool navigationAllowed() const { return !running() || m_bManualMode; }
     void receiveStartPlaying();
     void receiveStopPlaying();
     // One wake of the loop: reading time, the next block when it is due, the
@@ -165,6 +168,8 @@ private:
     bool speechPaces() const;
     // The word heard lies at or past the end of the block on screen.
     bool voiceReachedBlockEnd();
+    // Speaks from the block on screen to the end of the text.
+    void startVoice();
     bool running() const { return m_playing || m_burstRunning; }
     void startRun(bool playing, bool bursting);
     void stopRun();
@@ -212,6 +217,10 @@ private:
 
     bool m_timerActive = false; // the run's timer exists
     bool m_runSpoken = false;   // the run started the voice
+    // The voice paces this run (or its pending stop): decided when the run
+    // starts, so switching speech on or off mid-run cannot mix the two rules.
+    bool m_pacedBySpeech = false;
+    bool m_voiceHeld = false; // the voice was stopped while a modal panel held the run
     bool m_showingBlock = false;
     int64_t m_pauseUntilUs = 0; // the pause before a repeated burst ends then
 };

@@ -1,5 +1,7 @@
 #include "TTS.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 namespace {
@@ -48,6 +50,8 @@ bool TTS::setVoiceCreatorAndID(int creator, int voiceID)
 
 int TTS::speechRateForStep(int step)
 {
+    // Steps run 1 to 20; the options file may hold anything.
+    step = std::clamp(step, 1, 20);
     return step < 19 ? 14 * step + 60 : step * step + 60;
 }
 

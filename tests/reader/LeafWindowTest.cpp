@@ -181,8 +181,13 @@ TEST_F(LeafWindowTest, NotificationsDriveTheWindow)
     post("FinishedSlidingNotification");
     EXPECT_EQ(percents, (std::vector<int64_t>{engine().getPercent()}));
 
-    // The sentence search looks from the read position for the field's text.
+    // The sentence search looks from the read position for the field's text;
+    // while a run paces the text it waits.
     window->searchWordField()->setText("HH");
+    post("StartPlayingNotification");
+    post("SentenceSearchNotification");
+    EXPECT_EQ(onScreen(), "ff. ");
+    post("StopPlayingNotification");
     post("SentenceSearchNotification");
     EXPECT_EQ(onScreen(), "gg ");
 

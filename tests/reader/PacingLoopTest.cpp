@@ -660,6 +660,151 @@ TEST_F(PacingLoopTest, LoadingDuringSpeechStopsTheVoiceFirst)
     EXPECT_EQ(loop.startPosition(), 0);
 }
 
+// Whether the voice paces a run is decided when it starts: switching speech
+// on or off mid-run changes nothing until the next run.
+TEST_F(PacingLoopTest, SwitchingSpeechDuringARunKeepsItsPace)
+{
+    loop.setSpeech(&speech);
+    options.speed = 300;
+    apply();
+    for (const bool spokenRun : {false, true}) {
+        SCOPED_TRACE(spokenRun);
+        shown.clear();
+        speech.starts = 0;
+        CurrentPrefs::instance().setBOOLValueForKey(spokenRun, "SpeakingOn");
+        loadText("w1 w2 w3 w4 w5 w6 w7 w8");
+        loop.receiveStartPlaying();
+        if (spokenRun)
+            speech.hear(3);
+        timer.advanceMs(1);
+        ASSERT_EQ(shown.size(), 1u);
+        CurrentPrefs::instance().setBOOLValueForKey(!spokenRun, "SpeakingOn");
+        timer.advanceMs(1000);
+        if (spokenRun) {
+            EXPECT_EQ(shown.size(), 1u); // still waits for the voice
+            speech.hear(6);
+            timer.advanceMs(1);
+            EXPECT_EQ(onScreen(), "w3 ");
+        } else {
+            EXPECT_EQ(gapsMs(), (std::vector<int64_t>{200, 200, 200, 200, 200}));
+            EXPECT_EQ(speech.starts, 0);
+        }
+        loop.receiveStopPlaying();
+        timer.advanceMs(1000);
+    }
+}
+
+// A spoken run stopped before its first block was passed leaves nothing for
+// the next timed run: its blocks keep their whole time, the fixed pace too.
+TEST_F(PacingLoopTest, AStoppedSpokenRunLeavesTheNextTimedRunWhole)
+{
+    loop.setSpeech(&speech);
+    options.speed = 300;
+    options.delay.bFixed = 1;
+    apply();
+    loadText("w1 w2 w3 w4 w5 w6 w7 w8 w9 w10");
+    CurrentPrefs::instance().setBOOLValueForKey(true, "SpeakingOn");
+    loop.receiveStartPlaying();
+    timer.advanceMs(50);
+    loop.receiveStopPlaying();
+    timer.advanceMs(10);
+    ASSERT_FALSE(loop.timerRunning());
+    CurrentPrefs::instance().setBOOLValueForKey(false, "SpeakingOn");
+    const int64_t start = clock.now_us;
+    loop.receiveStartPlaying();
+    timer.advanceMs(1000);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].atUs, start);
+    EXPECT_EQ(gapsMs(), (std::vector<int64_t>{200, 200, 200, 200, 200}));
+}
+
+// A modal panel holds a spoken run: the voice stops rather than talk on,
+// and speaks again from the block on screen once the panel is gone.
+TEST_F(PacingLoopTest, ASpokenRunHeldByAPanelSpeaksAgainFromTheBlockOnScreen)
+{
+    bool suspended = false;
+    loop.setSuspendedPredicate([&] { return suspended; });
+    loop.setSpeech(&speech);
+    CurrentPrefs::instance().setBOOLValueForKey(true, "SpeakingOn");
+    loadText("w1 w2 w3 w4");
+    loop.receiveStartPlaying();
+    speech.hear(3);
+    timer.advanceMs(1);
+    ASSERT_EQ(onScreen(), "w2 ");
+    suspended = true;
+    timer.advanceMs(1000);
+    EXPECT_EQ(speech.stops, 1);
+    EXPECT_EQ(onScreen(), "w2 ");
+    suspended = false;
+    timer.advanceMs(PacingLoop::kSuspendedRetryUs / kMs);
+    EXPECT_EQ(speech.starts, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(speech.spoken), speech.length), " w2 w3 w4");
+    EXPECT_TRUE(loop.playing());
+    EXPECT_EQ(onScreen(), "w2 "); // the restarted voice has not passed it yet
+    speech.hear(3);
+    timer.advanceMs(1);
+    EXPECT_EQ(onScreen(), "w3 ");
+}
+
+// Moving through the text is for an idle reader or one stepping by hand.
+TEST_F(PacingLoopTest, NavigationWaitsWhileARunPaces)
+{
+    options.speed = 60;
+    apply();
+    std::string text;
+    for (int i = 10; i < 60; ++i)
+        text += "w" + std::to_string(i) + " ";
+    int32_t to = 20; // each jump goes elsewhere
+    const std::function<void()> moves[] = {
+        [this] { loop.pageForward(); },
+        [this] { loop.wordForward(); },
+        [this] { loop.pageBack(); },
+        [this] { loop.wordBack(); },
+        [&] { loop.updateReadPosition(to += 20); },
+        [&] { loop.applyPosition(to += 30); },
+    };
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        to = 0;
+        loadText(text, 50);
+        loop.pageForward();
+        loop.receiveStartPlaying();
+        timer.advanceMs(1);
+        const std::string before = onScreen();
+        moves[i]();
+        EXPECT_EQ(onScreen(), before);
+        loop.receiveStopPlaying();
+        moves[i]();
+        EXPECT_NE(onScreen(), before);
+        // Stepping by hand: the reader moves.
+        timer.advanceMs(2000);
+        loop.receiveManualStartTimer();
+        const std::string manual = onScreen();
+        moves[i]();
+        EXPECT_NE(onScreen(), manual);
+        loop.receiveManualStopTimer();
+        timer.advanceMs(10);
+    }
+}
+
+// Play right after a manual stop, before its statistics were taken: a timed
+// run, not manual stepping that never shows a block.
+TEST_F(PacingLoopTest, PlayRightAfterManualStopPlays)
+{
+    options.speed = 300;
+    apply();
+    loadText("w1 w2 w3 w4 w5 w6");
+    loop.receiveManualStartTimer();
+    loop.receiveManualForward();
+    loop.receiveManualStopTimer();
+    ASSERT_TRUE(loop.stopPending());
+    shown.clear();
+    loop.receiveStartPlaying();
+    EXPECT_FALSE(loop.manualMode());
+    timer.advanceMs(450);
+    EXPECT_EQ(shown.size(), 3u);
+}
+
 TEST_F(PacingLoopTest, ReadingTimeComesFromAndGoesToThePreferences)
 {
     CurrentPrefs::instance().setIntValueForKey(100, "ReadTime");

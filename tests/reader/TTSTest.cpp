@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ TEST(TTSRateTest, WordsPerMinuteForEveryStep)
                               214, 228, 242, 256, 270, 284, 298, 312, 421, 460};
     for (int step = 1; step <= 20; ++step)
         EXPECT_EQ(TTS::speechRateForStep(step), expected[step - 1]) << "step " << step;
+    // A step from a damaged options file stays within the steps.
+    for (const auto& [step, rate] : {std::pair{0, 74}, {-7, 74}, {21, 460}, {46341, 460}, {INT32_MAX, 460}})
+        EXPECT_EQ(TTS::speechRateForStep(step), rate) << "step " << step;
 }
 
 TEST_F(TTSTest, ASpokenRunAdvancesWithTheVoiceAndEndsDone)
