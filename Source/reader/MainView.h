@@ -62,7 +62,7 @@ public:
     // little more than the ink of the block before it and its own.
     QRect inkBounds(const ReadingEngine::DrawnLine& line);
     // Room for pictures of lines shown alone, and what they take now.
-    static constexpr qsizetype kMostPictureBytes = 32 << 20;
+    static constexpr qsizetype kMostPictureBytes = 64 << 20;
     qsizetype pictureBytes() const { return m_pictureBytes; }
 
 protected:

@@ -228,7 +228,8 @@ int main(int argc, char** argv)
     for (int wpm : speeds) {
         results.push_back(play(window, recorder, text, wpm));
         const Result& r = results.back();
-        std::printf("# %d wpm: %zu blocks painted (%d paints in all)\n", wpm, r.blocks, recorder.paints);
+        std::printf("# %d wpm: %zu blocks painted (%d paints in all), line pictures %.1f MB\n", wpm, r.blocks,
+                    recorder.paints, double(window.mainView()->pictureBytes()) / (1 << 20));
         std::fflush(stdout);
     }
     std::printf("# onset: the reading view has painted the block (offscreen platform, window shown)\n");

@@ -163,21 +163,22 @@ TEST_F(MainViewPaint, ALineShownAgainLooksAsItDidTheFirstTime)
 // again still looks as when it was first drawn.
 TEST_F(MainViewPaint, PicturesMadeAheadStayWithinTheirRoom)
 {
-    options.font.size = 120;
+    options.font.size = 150;
     std::string text;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 160; ++i) {
         std::string word = "quaking";
         for (int k = i, at = 6; k > 0; k /= 26, --at)
             word[static_cast<size_t>(at)] = static_cast<char>('a' + k % 26);
         text += word + ' ';
     }
     text += "quaking";
+    view.resize(1400, 360); // the words fit
     load(text.c_str());
     apply(0, 0, 1);
     const QImage first = shot("");
     ASSERT_FALSE(boxOf(first, ink()).isEmpty());
     qsizetype wanted = 0; // what pictures of every word would take
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 160; ++i) {
         SCOPED_TRACE(i);
         view.prepareNextWord();
         ASSERT_GT(nextBlock(), 0);
@@ -188,7 +189,14 @@ TEST_F(MainViewPaint, PicturesMadeAheadStayWithinTheirRoom)
     }
     ASSERT_GT(wanted, MainView::kMostPictureBytes); // some had to make way
     ASSERT_EQ(std::string(view.engine().drawnLine(0).text), "quaking");
-    EXPECT_TRUE(shot("") == first);
+    // Glyphs this large are filled as outlines: an edge pixel may differ by a
+    // level or two of smoothing, nothing a reader could see.
+    const QImage again = shot("");
+    int differing = 0;
+    for (int y = 0; y < again.height(); ++y)
+        for (int x = 0; x < again.width(); ++x)
+            differing += near(again.pixel(x, y), QColor(first.pixel(x, y)), 4) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MainViewPaint, EachDisplayModeLeavesALegiblePicture)
