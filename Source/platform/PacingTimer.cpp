@@ -22,7 +22,9 @@ namespace {
 // event loop dispatches: on a virtual machine a tenth of a millisecond or
 // more, every time. The fd is set to expire that much early (the least delay
 // of the recent wakes, so that a wake seldom comes before the moment), and a
-// wake that does come early waits out the few microseconds left.
+// wake that does come early waits out the few microseconds left. With an
+// early handler a far moment is woken twice: about a millisecond before, for
+// that handler, and then for the moment itself.
 class TimerFdPacingTimer final : public PacingTimer {
 public:
     static constexpr int64_t kMostLeadUs = 500;
@@ -41,29 +43,41 @@ public:
     void armAt(int64_t dueUs) override
     {
         const int64_t now = m_clock.microseconds();
-        const int64_t lead = std::min(m_lead, std::max<int64_t>(0, dueUs - now));
-        timespec mono{};
-        clock_gettime(CLOCK_MONOTONIC, &mono);
-        const int64_t ns = int64_t(mono.tv_nsec) + std::max<int64_t>(0, dueUs - lead - now) * 1000;
-        itimerspec setting{};
-        setting.it_value.tv_sec = mono.tv_sec + static_cast<time_t>(ns / 1000000000);
-        setting.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-        // A zero value would disarm; "now" is never zero on a running system.
-        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &setting, nullptr);
         m_armed = true;
         m_due = dueUs;
-        m_expiry = std::max(now, dueUs - lead);
+        m_early = hasEarlyHandler() && dueUs - now >= kEarlyMinimumUs;
+        ++m_armings;
+        expireAt(now, dueUs - std::min(m_lead, std::max<int64_t>(0, dueUs - now)) - (m_early ? kEarlyUs : 0));
     }
     void cancel() override
     {
         itimerspec setting{};
         timerfd_settime(m_fd, 0, &setting, nullptr);
         m_armed = false;
+        m_early = false;
+        ++m_armings;
     }
     bool isArmed() const override { return m_armed; }
     int64_t dueUs() const override { return m_due; }
 
 private:
+    // Sets the fd to expire at atUs on the clock's timeline (now at the
+    // earliest), as an absolute monotonic time so a late arming does not
+    // add to the wait.
+    void expireAt(int64_t now, int64_t atUs)
+    {
+        atUs = std::max(now, atUs);
+        timespec mono{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        const int64_t ns = int64_t(mono.tv_nsec) + (atUs - now) * 1000;
+        itimerspec setting{};
+        setting.it_value.tv_sec = mono.tv_sec + static_cast<time_t>(ns / 1000000000);
+        setting.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+        // A zero value would disarm; "now" is never zero on a running system.
+        timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &setting, nullptr);
+        m_expiry = atUs;
+    }
+
     void expired()
     {
         uint64_t expirations = 0;
@@ -71,7 +85,25 @@ private:
         if (::read(m_fd, &expirations, sizeof expirations) != sizeof expirations || !m_armed)
             return;
         int64_t now = m_clock.microseconds();
-        noteDelay(now - m_expiry);
+        if (m_early) {
+            m_early = false;
+            const int64_t last = m_due - std::min(m_lead, std::max<int64_t>(0, m_due - now));
+            if (now < last) {
+                const uint64_t armings = m_armings;
+                fireEarly();
+                // The handler armed another moment or cancelled: that stands.
+                if (m_armings != armings)
+                    return;
+                now = m_clock.microseconds();
+                if (now < last) {
+                    expireAt(now, last);
+                    return;
+                }
+            }
+            // Woken too late for a second sleep: on to the moment.
+        } else {
+            noteDelay(now - m_expiry);
+        }
         while (now < m_due) {
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
@@ -94,6 +126,8 @@ private:
     int m_fd;
     QSocketNotifier m_notifier;
     bool m_armed = false;
+    bool m_early = false; // the next expiry is the early one
+    uint64_t m_armings = 0;
     int64_t m_due = 0;
     int64_t m_expiry = 0;
     int64_t m_delays[kDelaysKept] = {};
@@ -168,6 +202,7 @@ void FakePacingTimer::armAt(int64_t dueUs)
 {
     m_armed = true;
     m_due = dueUs;
+    m_early = hasEarlyHandler() && dueUs - m_clock.now_us >= kEarlyMinimumUs;
     ++m_armCount;
 }
 
@@ -175,6 +210,13 @@ bool FakePacingTimer::fireNext()
 {
     if (!m_armed)
         return false;
+    if (m_early) {
+        m_early = false;
+        m_clock.now_us = std::max(m_clock.now_us, m_due - kEarlyUs);
+        fireEarly();
+        if (!m_armed)
+            return true;
+    }
     m_clock.now_us = std::max(m_clock.now_us, m_due);
     m_armed = false;
     fire();

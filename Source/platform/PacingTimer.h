@@ -16,9 +16,19 @@ class PacingTimer {
 public:
     using Handler = std::function<void()>;
 
+    // A moment at least kEarlyMinimumUs away is woken for about kEarlyUs
+    // before it too, when an early handler is set.
+    static constexpr int64_t kEarlyUs = 1000;
+    static constexpr int64_t kEarlyMinimumUs = 3000;
+
     virtual ~PacingTimer() = default;
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Work that makes the moment's own work quicker (bringing what it will
+    // draw into the cache). The thread then sleeps the last stretch, and a
+    // thread that is already awake wakes far more precisely than one from
+    // a long sleep.
+    void setEarlyHandler(Handler handler) { m_earlyHandler = std::move(handler); }
     // Fires once, at or after dueUs; arming again moves the moment. A moment
     // already past fires as soon as the event loop runs.
     virtual void armAt(int64_t dueUs) = 0;
@@ -36,9 +46,16 @@ protected:
         if (m_handler)
             m_handler();
     }
+    bool hasEarlyHandler() const { return static_cast<bool>(m_earlyHandler); }
+    void fireEarly()
+    {
+        if (m_earlyHandler)
+            m_earlyHandler();
+    }
 
 private:
     Handler m_handler;
+    Handler m_earlyHandler;
 };
 
 // Fires when the test says so, moving a FakeClock to each armed moment first,
@@ -52,8 +69,9 @@ public:
     bool isArmed() const override { return m_armed; }
     int64_t dueUs() const override { return m_due; }
 
-    // Moves the clock to the armed moment (never backwards) and fires; NO
-    // when nothing is armed.
+    // Moves the clock to the armed moment (never backwards) and fires, after
+    // the early handler where the real timer would run it; NO when nothing
+    // is armed.
     bool fireNext();
     // Fires every arming that falls at or before untilUs, in order, then
     // leaves the clock at untilUs. Returns how many times it fired.
@@ -65,6 +83,7 @@ public:
 private:
     FakeClock& m_clock;
     bool m_armed = false;
+    bool m_early = false;
     int64_t m_due = 0;
     int m_armCount = 0;
 };

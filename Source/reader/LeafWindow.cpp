@@ -112,6 +112,7 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
         // The moment is past: now is the time to make what the next block needs.
         mMainView->prepareNextWord();
     });
+    m_pTimer->setEarlyHandler([this] { mMainView->warmNextWord(); });
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
 

@@ -236,6 +236,7 @@ bool MainView::showsLineAlone()
 
 void MainView::prepareNextWord()
 {
+    m_nextWord.clear();
     if (m_engine.graphics() || !showsLineAlone())
         return;
     const std::string_view line = m_engine.drawnLine(0).text;
@@ -260,6 +261,25 @@ void MainView::prepareNextWord()
     shapedLine(word);
     const FontAttribRec& font = m_engine.fontAttribute();
     linePicture(word, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor), true);
+    m_nextWord = word;
+}
+
+void MainView::warmNextWord() const
+{
+    if (m_nextWord.empty())
+        return;
+    const auto it = m_pictures.find(std::string_view(m_nextWord));
+    if (it == m_pictures.end())
+        return;
+    // A long word's picture, left alone for a whole block, is read from
+    // memory at the moment it is due; the other programs of a busy machine
+    // can make that several times slower.
+    const uchar* bits = it->second.image.constBits();
+    const qsizetype size = it->second.image.sizeInBytes();
+    uchar sum = 0;
+    for (qsizetype i = 0; i < size; i += 64)
+        sum ^= bits[i];
+    asm volatile("" : : "r"(sum)); // the reads are the point: keep them
 }
 
 void MainView::paintEvent(QPaintEvent* event)

@@ -57,6 +57,8 @@ public:
     // next word will need (its widths, its shape and its picture), so that
     // the next block's moment finds it all made and only copies it.
     void prepareNextWord();
+    // Reads the next word's picture into the cache just before it is due.
+    void warmNextWord() const;
     // Where a drawn line's pixels can lie: its glyphs' own outlines (with
     // room for smoothing), not the line box, so that a new block repaints
     // little more than the ink of the block before it and its own.
@@ -111,6 +113,7 @@ private:
     // text repeats stay, words seen once go).
     platform::StringMap<LinePicture> m_pictures;
     std::list<const std::string*> m_pictureUse; // keys of m_pictures, most recently used first
+    std::string m_nextWord;                     // prepared by prepareNextWord
     qsizetype m_pictureBytes = 0;
     QRgb m_pictureBackground = 0;
     QRgb m_pictureColor = 0;

@@ -8,7 +8,9 @@
 #include "ReadingEngine.h"
 #include "StringTables.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -863,6 +865,70 @@ TEST(PrecisePacingTimerTest, FiresOnceAtTheLastArmedMoment)
     ASSERT_EQ(fired.size(), 40u);
     for (size_t i = 0; i < fired.size(); ++i)
         EXPECT_GE(fired[i], due[i]) << i;
+}
+
+// Runs an event loop for ms: QTest's waits sleep between their passes,
+// which would make the early wake come late.
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(PrecisePacingTimerTest, AFarMomentIsWokenEarlyForTheEarlyHandlerFirst)
+{
+    platform::Clock& clock = platform::Clock::instance();
+    auto timer = platform::PacingTimer::createPrecise();
+    std::vector<int64_t> early, fired;
+    timer->setHandler([&] { fired.push_back(clock.microseconds()); });
+    timer->setEarlyHandler([&] { early.push_back(clock.microseconds()); });
+
+    const int64_t due = clock.microseconds() + 20000;
+    timer->armAt(due);
+    runEventLoop(60);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_GE(early[0], due - platform::PacingTimer::kEarlyUs - 500);
+    EXPECT_LT(early[0], due);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], due);
+
+    // A near moment has no time for it.
+    timer->armAt(clock.microseconds() + 1000);
+    runEventLoop(20);
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_EQ(early.size(), 1u);
+
+    // What the early handler arms or cancels stands.
+    timer->setEarlyHandler([&] { timer->cancel(); });
+    timer->armAt(clock.microseconds() + 10000);
+    runEventLoop(40);
+    EXPECT_EQ(fired.size(), 2u);
+    int64_t moved = 0;
+    timer->setEarlyHandler([&] {
+        if (!moved)
+            timer->armAt(moved = clock.microseconds() + 20000);
+    });
+    timer->armAt(clock.microseconds() + 10000);
+    runEventLoop(60);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_GE(fired[2], moved);
+}
+
+TEST(FakePacingTimerTest, RunsTheEarlyHandlerWhereTheRealTimerWould)
+{
+    platform::FakeClock clock;
+    platform::FakePacingTimer timer(clock);
+    std::vector<std::pair<char, int64_t>> calls;
+    timer.setHandler([&] { calls.emplace_back('f', clock.now_us); });
+    timer.setEarlyHandler([&] { calls.emplace_back('e', clock.now_us); });
+    timer.armAt(clock.now_us + 10000);
+    ASSERT_TRUE(timer.fireNext());
+    timer.armAt(clock.now_us + 2000);
+    ASSERT_TRUE(timer.fireNext());
+    const std::vector<std::pair<char, int64_t>> expected = {
+        {'e', 10000 - platform::PacingTimer::kEarlyUs}, {'f', 10000}, {'f', 12000}};
+    EXPECT_EQ(calls, expected);
 }
 
 } // namespace
