@@ -47,7 +47,7 @@ public:
         m_due = dueUs;
         m_early = hasEarlyHandler() && dueUs - now >= kEarlyMinimumUs;
         ++m_armings;
-        expireAt(now, dueUs - std::min(m_lead, std::max<int64_t>(0, dueUs - now)) - (m_early ? kEarlyUs : 0));
+        expireAt(now, lastExpiry(now) - (m_early ? kEarlyUs : 0));
     }
     void cancel() override
     {
@@ -61,6 +61,10 @@ public:
     int64_t dueUs() const override { return m_due; }
 
 private:
+    // The expiry that wakes for the moment itself: early by the lead, never
+    // before now.
+    int64_t lastExpiry(int64_t now) const { return m_due - std::min(m_lead, std::max<int64_t>(0, m_due - now)); }
+
     // Sets the fd to expire at atUs on the clock's timeline (now at the
     // earliest), as an absolute monotonic time so a late arming does not
     // add to the wait.
@@ -87,7 +91,7 @@ private:
         int64_t now = m_clock.microseconds();
         if (m_early) {
             m_early = false;
-            const int64_t last = m_due - std::min(m_lead, std::max<int64_t>(0, m_due - now));
+            const int64_t last = lastExpiry(now);
             if (now < last) {
                 const uint64_t armings = m_armings;
                 fireEarly();
@@ -213,8 +217,10 @@ bool FakePacingTimer::fireNext()
     if (m_early) {
         m_early = false;
         m_clock.now_us = std::max(m_clock.now_us, m_due - kEarlyUs);
+        const int armings = m_armCount;
         fireEarly();
-        if (!m_armed)
+        // As on the real timer, what the early handler armed or cancelled stands.
+        if (!m_armed || m_armCount != armings)
             return true;
     }
     m_clock.now_us = std::max(m_clock.now_us, m_due);
