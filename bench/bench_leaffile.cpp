@@ -1,4 +1,4 @@
-#include "LeafFile.h"
+#include "foundation/base/LeafFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

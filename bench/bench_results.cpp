@@ -8,13 +8,13 @@
 // over the first 1,000 results, with the cost of one log at 10,000 beside it;
 // QL_BENCH_LOG_ALL=1 logs all 10,000 one by one.
 
-#include "AppPaths.h"
-#include "Clock.h"
-#include "FilterOptions.h"
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "Plist.h"
-#include "ScoresList.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "foundation/stores/FilterOptions.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/Plist.h"
+#include "foundation/stores/ScoresList.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the course-definition reader as a course file.
-#include "Course.h"
+#include "foundation/stores/Course.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the drill set loader as a set file, then writes
 // what it read back with the record codec, reads that again, and sorts it.
-#include "DrillSessionFilesList.h"
-#include "DrillSessionRec.h"
+#include "foundation/stores/DrillSessionFilesList.h"
+#include "foundation/stores/DrillSessionRec.h"
 
 #include <algorithm>
 #include <cstddef>

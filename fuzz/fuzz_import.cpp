@@ -2,9 +2,9 @@
 // its own: whatever the bytes, only sets of the stores are written, each file
 // with the suffix of its store, nothing beside the data folder, and no staging
 // folder is left behind.
-#include "AlertPresenter.h"
-#include "AppPaths.h"
-#include "ImportExport.h"
+#include "platform/AlertPresenter.h"
+#include "platform/AppPaths.h"
+#include "foundation/exchange/ImportExport.h"
 
 #include <cstddef>
 #include <cstdint>

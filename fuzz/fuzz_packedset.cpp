@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the packed test set reader as a resource file.
-#include "ObjUtils.h"
-#include "UnpackTests.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/stores/UnpackTests.h"
 
 #include <cstddef>
 #include <cstdint>

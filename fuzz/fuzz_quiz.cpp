@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the quiz parser as a quiz text.
-#include "QuizTool.h"
+#include "training/quiz/QuizTool.h"
 
 #include <cstddef>
 #include <cstdint>

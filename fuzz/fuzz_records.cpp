@@ -2,11 +2,11 @@
 // file (436 bytes), a custom option set (692-byte records), the result
 // filter file (1200 bytes) and the course log (264-byte records). Each reads
 // the same input in its own way.
-#include "CourseActivityLog.h"
-#include "CustomOptionsFiles.h"
-#include "FilterOptions.h"
-#include "OptionsRec.h"
-#include "StandardOptions.h"
+#include "foundation/stores/CourseActivityLog.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/stores/FilterOptions.h"
+#include "foundation/options/OptionsRec.h"
+#include "foundation/options/StandardOptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,8 +10,8 @@
 //   6 bit 0 at-sign rule, 1 from the editor, 2 keep format, 3 narrow spaces,
 //     4 short lines; bits 5-7 how many steps back
 //   7 which word to search for
-#include "LeafFile.h"
-#include "ReadingEngine.h"
+#include "foundation/base/LeafFile.h"
+#include "reader/layout/ReadingEngine.h"
 
 #include <QString>
 #include <cstddef>

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "LeafControl.h"
-#include "LeafWindow.h"
-#include "StringTables.h"
+#include "reader/app/LeafControl.h"
+#include "reader/app/LeafWindow.h"
+#include "platform/StringTables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StringMap.h"
+#include "platform/StringMap.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "PacingTimer.h"
+#include "platform/PacingTimer.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,7 +9,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "Plist.h"
+#include "platform/Plist.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <plist/plist.h>
 #include <cctype>

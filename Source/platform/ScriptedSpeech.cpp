@@ -1,4 +1,4 @@
-#include "ScriptedSpeech.h"
+#include "platform/ScriptedSpeech.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "SpeechSynth.h"
+#include "platform/SpeechSynth.h"
 
 namespace platform {
 

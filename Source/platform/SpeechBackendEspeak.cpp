@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "SpeechSynth.h"
+#include "platform/SpeechSynth.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "SpeechSynth.h"
+#include "platform/SpeechSynth.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "Clock.h"
-#include "MacRoman.h"
+#include "platform/Clock.h"
+#include "platform/MacRoman.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
-#include "StringTables.h"
+#include "platform/StringTables.h"
 
-#include "AppPaths.h"
-#include "MacRoman.h"
+#include "platform/AppPaths.h"
+#include "platform/MacRoman.h"
 
 #include <QDir>
 #include <QFile>

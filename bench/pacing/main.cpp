@@ -33,12 +33,12 @@
 #include <string>
 #include <vector>
 
-#include "AppPaths.h"
-#include "CurrentOptions.h"
-#include "LeafWindow.h"
-#include "MainViewExpert.h"
-#include "NotificationCenter.h"
-#include "StandardOptions.h"
+#include "platform/AppPaths.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/app/LeafWindow.h"
+#include "reader/views/MainViewExpert.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/options/StandardOptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "NotificationCenter.h"
-#include "StringTables.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringTables.h"
 
 #include <QDir>
 #include <QFileInfo>

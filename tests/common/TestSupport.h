@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "AlertPresenter.h"
+#include "platform/AlertPresenter.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
-#include "BookMarks.h"
+#include "foundation/stores/BookMarks.h"
 
-#include "AtomicFile.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "platform/Plist.h"
 #include "UserStoreTest.h"
 
 #include <string>

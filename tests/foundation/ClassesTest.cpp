@@ -1,8 +1,8 @@
-#include "Classes.h"
+#include "foundation/users/Classes.h"
 
-#include "AtomicFile.h"
-#include "LeafAdmin.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/Plist.h"
 #include "TestSupport.h"
 
 namespace {

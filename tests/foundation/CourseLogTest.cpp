@@ -1,6 +1,6 @@
-#include "CourseActivityLog.h"
+#include "foundation/stores/CourseActivityLog.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "UserStoreTest.h"
 
 #include <cstring>

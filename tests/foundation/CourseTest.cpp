@@ -1,7 +1,7 @@
-#include "Course.h"
+#include "foundation/stores/Course.h"
 
-#include "AtomicFile.h"
-#include "StringTables.h"
+#include "platform/AtomicFile.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
 
 #include <climits>

@@ -5,11 +5,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "AtomicFile.h"
-#include "CurrentOptions.h"
-#include "LeafAdmin.h"
+#include "platform/AtomicFile.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/LeafAdmin.h"
 #include "OptionsTestBytes.h"
-#include "StandardOptions.h"
+#include "foundation/options/StandardOptions.h"
 #include "TestSupport.h"
 
 namespace {

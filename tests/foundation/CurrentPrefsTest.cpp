@@ -1,8 +1,8 @@
-#include "CurrentPrefs.h"
+#include "foundation/users/CurrentPrefs.h"
 
-#include "AtomicFile.h"
-#include "LeafAdmin.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/Plist.h"
 #include "TestSupport.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "AtomicFile.h"
-#include "CurrentOptions.h"
-#include "CustomOptionsFiles.h"
-#include "CustomOptionsFilesList.h"
-#include "CustomOptionsSets.h"
-#include "LeafAdmin.h"
+#include "platform/AtomicFile.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/options/CustomOptionsFilesList.h"
+#include "foundation/options/CustomOptionsSets.h"
+#include "foundation/users/LeafAdmin.h"
 #include "OptionsTestBytes.h"
-#include "StandardOptions.h"
+#include "foundation/options/StandardOptions.h"
 #include "TestSupport.h"
 
 namespace {

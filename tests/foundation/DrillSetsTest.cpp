@@ -1,10 +1,10 @@
-#include "DrillConflictList.h"
-#include "DrillSessionFiles.h"
-#include "DrillSessionFilesList.h"
-#include "DrillSessionSets.h"
+#include "foundation/stores/DrillConflictList.h"
+#include "foundation/stores/DrillSessionFiles.h"
+#include "foundation/stores/DrillSessionFilesList.h"
+#include "foundation/stores/DrillSessionSets.h"
 
-#include "AtomicFile.h"
-#include "StringTables.h"
+#include "platform/AtomicFile.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
 
 #include <cstring>

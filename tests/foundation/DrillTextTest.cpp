@@ -1,8 +1,8 @@
-#include "DrillFiles.h"
-#include "DrillFilesList.h"
-#include "DrillTextSets.h"
+#include "foundation/stores/DrillFiles.h"
+#include "foundation/stores/DrillFilesList.h"
+#include "foundation/stores/DrillTextSets.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "TestSupport.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "FilterOptions.h"
+#include "foundation/stores/FilterOptions.h"
 
-#include "AtomicFile.h"
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
 #include "TestSupport.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "GlobalOptions.h"
+#include "foundation/users/GlobalOptions.h"
 
-#include "AtomicFile.h"
-#include "ObjUtils.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/Plist.h"
 #include "TestSupport.h"
 
 #include <cstring>

@@ -2,11 +2,11 @@
 // carried sets, failures midway, and the scan before a drill-set import.
 #include "ImportExportFixture.h"
 
-#include "CustomOptionsFiles.h"
-#include "DrillFiles.h"
-#include "DrillSessionFiles.h"
-#include "ImportExport.h"
-#include "TestFiles.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/stores/DrillFiles.h"
+#include "foundation/stores/DrillSessionFiles.h"
+#include "foundation/exchange/ImportExport.h"
+#include "foundation/stores/TestFiles.h"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 // What the export and import tests share: an installation inside the test's
 // folder (so anything written beside it shows), and export files built byte by
 // byte at the header's offsets.
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "DrillSessionRec.h"
-#include "StringTables.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "foundation/stores/DrillSessionRec.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // Export files: their bytes, and export then import giving back every set.
 #include "ImportExportFixture.h"
 
-#include "CustomOptionsFiles.h"
-#include "DrillFiles.h"
-#include "DrillSessionFiles.h"
-#include "ImportExport.h"
-#include "Scramble.h"
-#include "TestFiles.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/stores/DrillFiles.h"
+#include "foundation/stores/DrillSessionFiles.h"
+#include "foundation/exchange/ImportExport.h"
+#include "foundation/stores/Scramble.h"
+#include "foundation/stores/TestFiles.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "LeafAdmin.h"
-#include "LeafEncryption.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/users/LeafEncryption.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "TestSupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "LeafAlert.h"
+#include "foundation/base/LeafAlert.h"
 
-#include "LeafVersion.h"
-#include "StringTables.h"
+#include "foundation/base/LeafVersion.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "LeafFile.h"
+#include "foundation/base/LeafFile.h"
 
-#include "AtomicFile.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
 #include "TestSupport.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "LeafStringList.h"
+#include "foundation/base/LeafStringList.h"
 
 #include <gtest/gtest.h>
 

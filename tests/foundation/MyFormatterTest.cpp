@@ -1,4 +1,4 @@
-#include "MyFormatter.h"
+#include "foundation/base/MyFormatter.h"
 
 #include <QLineEdit>
 #include <QTest>

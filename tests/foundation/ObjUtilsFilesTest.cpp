@@ -1,6 +1,6 @@
-#include "ObjUtils.h"
+#include "foundation/base/ObjUtils.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 #include "TestSupport.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ObjUtils.h"
+#include "foundation/base/ObjUtils.h"
 
 #include "TestSupport.h"
 

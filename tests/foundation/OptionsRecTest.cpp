@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 #include "OptionsTestBytes.h"
 
 namespace {

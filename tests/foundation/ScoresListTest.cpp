@@ -1,10 +1,10 @@
-#include "ScoresList.h"
+#include "foundation/stores/ScoresList.h"
 
-#include "AtomicFile.h"
-#include "Clock.h"
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/Plist.h"
 #include "TestSupport.h"
 
 #include <cstring>

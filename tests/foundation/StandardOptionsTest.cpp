@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "OptionsRec.h"
-#include "StandardOptions.h"
+#include "foundation/options/OptionsRec.h"
+#include "foundation/options/StandardOptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TestFiles.h"
-#include "TestFilesList.h"
-#include "TestSets.h"
+#include "foundation/stores/TestFiles.h"
+#include "foundation/stores/TestFilesList.h"
+#include "foundation/stores/TestSets.h"
 
-#include "AtomicFile.h"
-#include "Scramble.h"
+#include "platform/AtomicFile.h"
+#include "foundation/stores/Scramble.h"
 #include "TestSupport.h"
 
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "UnpackProgressWindow.h"
-#include "UnpackTests.h"
+#include "foundation/windows/UnpackProgressWindow.h"
+#include "foundation/stores/UnpackTests.h"
 
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "MacRoman.h"
-#include "Scramble.h"
-#include "StringTables.h"
-#include "TestFilesList.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/MacRoman.h"
+#include "foundation/stores/Scramble.h"
+#include "platform/StringTables.h"
+#include "foundation/stores/TestFilesList.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
-#include "AtomicFile.h"
-#include "LeafAdmin.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/LeafAdmin.h"
 #include "TestSupport.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "UsersUtils.h"
+#include "foundation/users/UsersUtils.h"
 
-#include "LeafAdmin.h"
-#include "LeafStringList.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafStringList.h"
 #include "TestSupport.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "AlertPresenter.h"
+#include "platform/AlertPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "Clipboard.h"
-#include "Desktop.h"
+#include "platform/Clipboard.h"
+#include "platform/Desktop.h"
 
 #include "TestSupport.h"
 

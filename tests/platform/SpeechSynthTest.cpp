@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "ScriptedSpeech.h"
-#include "SpeechSynth.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedSpeech.h"
+#include "platform/SpeechSynth.h"
 
 using platform::FakeClock;
 using platform::ScriptedSpeechBackend;

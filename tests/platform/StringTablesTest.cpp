@@ -1,6 +1,6 @@
-#include "StringTables.h"
+#include "platform/StringTables.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

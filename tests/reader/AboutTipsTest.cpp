@@ -6,14 +6,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "CurrentPrefs.h"
-#include "LeafAbout.h"
-#include "LeafAdmin.h"
-#include "LeafVersion.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "reader/app/LeafAbout.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafVersion.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
-#include "TipOfTheDayPanel.h"
+#include "reader/app/TipOfTheDayPanel.h"
 
 using platform::StringTables;
 

@@ -1,8 +1,8 @@
-#include "BookMarkPanels.h"
+#include "reader/panels/BookMarkPanels.h"
 
 #include "../foundation/UserStoreTest.h"
-#include "BookMarks.h"
-#include "StringTables.h"
+#include "foundation/stores/BookMarks.h"
+#include "platform/StringTables.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -3,13 +3,13 @@
 #include <QTest>
 #include <cstring>
 
-#include "AtomicFile.h"
-#include "BorderView.h"
-#include "CurrentOptions.h"
-#include "GradientFill.h"
-#include "GradientView.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
+#include "platform/AtomicFile.h"
+#include "reader/views/BorderView.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/views/GradientFill.h"
+#include "reader/views/GradientView.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
 #include "TestSupport.h"
 
 namespace {

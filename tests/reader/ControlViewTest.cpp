@@ -1,8 +1,8 @@
-#include "ControlView.h"
+#include "reader/views/ControlView.h"
 
-#include "SliderControlView.h"
-#include "SpeedControlView.h"
-#include "StripStyle.h"
+#include "reader/views/SliderControlView.h"
+#include "reader/views/SpeedControlView.h"
+#include "reader/views/StripStyle.h"
 #include "StripTestSupport.h"
 
 #include <QLabel>

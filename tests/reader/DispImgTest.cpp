@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "AppPaths.h"
-#include "DispImg.h"
-#include "ObjUtils.h"
+#include "platform/AppPaths.h"
+#include "reader/layout/DispImg.h"
+#include "foundation/base/ObjUtils.h"
 #include "TestSupport.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "OptionPanelRules.h"
+#include "reader/panels/OptionPanelRules.h"
 #include "OptionPanelTest.h"
-#include "OptionPanelWidgets.h"
-#include "SetDisplayModePanel.h"
-#include "StringTables.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "reader/panels/SetDisplayModePanel.h"
+#include "platform/StringTables.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QSettings>
 
-#include "ControlView.h"
-#include "LeafFile.h"
-#include "MainViewExpert.h"
-#include "StringTables.h"
-#include "TestFilesList.h"
-#include "TipOfTheDayPanel.h"
+#include "reader/views/ControlView.h"
+#include "foundation/base/LeafFile.h"
+#include "reader/views/MainViewExpert.h"
+#include "platform/StringTables.h"
+#include "foundation/stores/TestFilesList.h"
+#include "reader/app/TipOfTheDayPanel.h"
 
 // The program as a new user meets it: a fresh data folder, the packed test
 // sets unpacked, the first logon making "Admin", a text read at the target

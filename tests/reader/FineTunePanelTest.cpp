@@ -1,10 +1,10 @@
 #include <QCheckBox>
 #include <QToolButton>
 
-#include "FineTunePanel.h"
+#include "reader/panels/FineTunePanel.h"
 #include "OptionPanelTest.h"
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QRawFont>
 #include <cstring>
 
-#include "FontView.h"
-#include "ObjUtils.h"
-#include "OptionPanelRules.h"
+#include "reader/views/FontView.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/OptionPanelRules.h"
 #include "OptionPanelTest.h"
-#include "PresetFontColorPanel.h"
-#include "PresetFontInfo.h"
-#include "SetFontAndColorsPanel.h"
-#include "StringTables.h"
+#include "reader/panels/PresetFontColorPanel.h"
+#include "reader/panels/PresetFontInfo.h"
+#include "reader/panels/SetFontAndColorsPanel.h"
+#include "platform/StringTables.h"
 
 // Found by argument lookup, so beside ColorRec; file-local.
 static bool operator==(const ColorRec& a, const ColorRec& b)

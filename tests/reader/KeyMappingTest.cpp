@@ -1,8 +1,8 @@
-#include "KeyMapping.h"
+#include "reader/keys/KeyMapping.h"
 
-#include "ChangeKeyMapPanel.h"
-#include "KeyTranslate.h"
-#include "StringTables.h"
+#include "reader/panels/ChangeKeyMapPanel.h"
+#include "reader/keys/KeyTranslate.h"
+#include "platform/StringTables.h"
 #include "StripTestSupport.h"
 
 #include <QCheckBox>

@@ -9,21 +9,21 @@
 #include <utility>
 #include <vector>
 
-#include "BookMarkPanels.h"
-#include "BookMarks.h"
-#include "AppPaths.h"
-#include "ControlView.h"
-#include "ObjUtils.h"
-#include "SetDisplayModePanel.h"
+#include "reader/panels/BookMarkPanels.h"
+#include "foundation/stores/BookMarks.h"
+#include "platform/AppPaths.h"
+#include "reader/views/ControlView.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/SetDisplayModePanel.h"
 #include <QToolButton>
-#include "LoadCompTestStory.h"
-#include "MainViewExpert.h"
-#include "SliderControlView.h"
-#include "StandardOptions.h"
-#include "StringTables.h"
-#include "TestFiles.h"
-#include "TestFilesList.h"
-#include "TipOfTheDayPanel.h"
+#include "reader/panels/LoadCompTestStory.h"
+#include "reader/views/MainViewExpert.h"
+#include "reader/views/SliderControlView.h"
+#include "foundation/options/StandardOptions.h"
+#include "platform/StringTables.h"
+#include "foundation/stores/TestFiles.h"
+#include "foundation/stores/TestFilesList.h"
+#include "reader/app/TipOfTheDayPanel.h"
 
 // The application controller: start-up checks and unpacking, the user's
 // session, shut-down, and the File, Options and preset commands.

@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "BorderView.h"
-#include "ControlView.h"
-#include "LeafWindowGeometry.h"
-#include "MainViewExpert.h"
-#include "ObjUtils.h"
-#include "PresetFontInfo.h"
-#include "SliderControlView.h"
-#include "StandardOptions.h"
-#include "StringTables.h"
+#include "reader/views/BorderView.h"
+#include "reader/views/ControlView.h"
+#include "reader/app/LeafWindowGeometry.h"
+#include "reader/views/MainViewExpert.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/PresetFontInfo.h"
+#include "reader/views/SliderControlView.h"
+#include "foundation/options/StandardOptions.h"
+#include "platform/StringTables.h"
 
 // The reading window's shape: its frame in the options, the screen-size
 // update, the strips hidden and shown, the keys, and the display recommendation.

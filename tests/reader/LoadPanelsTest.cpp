@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "CurrentPrefs.h"
-#include "LeafAdmin.h"
-#include "LoadCompTestStory.h"
-#include "LoadDrillTextPanel.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/users/LeafAdmin.h"
+#include "reader/panels/LoadCompTestStory.h"
+#include "reader/panels/LoadDrillTextPanel.h"
 #include "TestSupport.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "LeafEncryption.h"
-#include "LoginPanel.h"
-#include "StringTables.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/users/LeafEncryption.h"
+#include "reader/app/LoginPanel.h"
+#include "platform/StringTables.h"
 #include "TestSupport.h"
 
 using platform::AlertRequest;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "CurrentOptions.h"
-#include "MainView.h"
-#include "MainViewExpert.h"
-#include "NotificationCenter.h"
-#include "StandardOptions.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/views/MainView.h"
+#include "reader/views/MainViewExpert.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/options/StandardOptions.h"
 #include "TestSupport.h"
 
 namespace {

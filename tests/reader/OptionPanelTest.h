@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "CurrentOptions.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
-#include "OptionsRec.h"
-#include "StandardOptions.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/options/OptionsRec.h"
+#include "foundation/options/StandardOptions.h"
 #include "TestSupport.h"
 
 // The reading-option panels' tests: the user "Ann" logged on with the default

@@ -1,12 +1,12 @@
-#include "PacingLoop.h"
+#include "reader/pacing/PacingLoop.h"
 
 #include "../foundation/UserStoreTest.h"
-#include "Clock.h"
-#include "CurrentPrefs.h"
-#include "NotificationCenter.h"
-#include "PacingTimer.h"
-#include "ReadingEngine.h"
-#include "StringTables.h"
+#include "platform/Clock.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PacingTimer.h"
+#include "reader/layout/ReadingEngine.h"
+#include "platform/StringTables.h"
 
 #include <QEventLoop>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "ChangeKeyMapPanel.h"
-#include "PreferenceWinController.h"
+#include "reader/panels/ChangeKeyMapPanel.h"
+#include "reader/app/PreferenceWinController.h"
 
 // The preferences window: the keyboard map table, its key sheet and reset,
 // and the tool-tip and wizard-sound switches of the user logged on.

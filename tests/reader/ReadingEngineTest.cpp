@@ -1,4 +1,4 @@
-#include "ReadingEngine.h"
+#include "reader/layout/ReadingEngine.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "CustomOptionsFiles.h"
-#include "CustomOptionsFilesList.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
-#include "SelectCustomOptionsPanel.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/options/CustomOptionsFilesList.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
+#include "reader/panels/SelectCustomOptionsPanel.h"
 #include "TestSupport.h"
 
 namespace {

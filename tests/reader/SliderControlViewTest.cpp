@@ -1,6 +1,6 @@
-#include "SliderControlView.h"
+#include "reader/views/SliderControlView.h"
 
-#include "StripStyle.h"
+#include "reader/views/StripStyle.h"
 #include "StripTestSupport.h"
 
 #include <QLabel>

@@ -10,16 +10,16 @@
 #include <memory>
 #include <string>
 
-#include "Clock.h"
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
-#include "ScriptedSpeech.h"
-#include "TTS.h"
+#include "platform/Clock.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScriptedSpeech.h"
+#include "reader/pacing/TTS.h"
 #include "TestSupport.h"
-#include "TextToSpeechSpeedPanel.h"
-#include "TextToSpeechVoicePanel.h"
+#include "reader/panels/TextToSpeechSpeedPanel.h"
+#include "reader/panels/TextToSpeechVoicePanel.h"
 
 using platform::ScriptedSpeechBackend;
 

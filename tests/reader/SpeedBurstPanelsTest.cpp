@@ -5,12 +5,12 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "BurstOptionsPanel.h"
-#include "OptionPanelRules.h"
+#include "reader/panels/BurstOptionsPanel.h"
+#include "reader/panels/OptionPanelRules.h"
 #include "OptionPanelTest.h"
-#include "OptionPanelWidgets.h"
-#include "SpeedOptionsPanel.h"
-#include "StringTables.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "reader/panels/SpeedOptionsPanel.h"
+#include "platform/StringTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SpeedControlView.h"
+#include "reader/views/SpeedControlView.h"
 
-#include "StripStyle.h"
+#include "reader/views/StripStyle.h"
 #include "StripTestSupport.h"
 
 #include <QTest>

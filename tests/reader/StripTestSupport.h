@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "KeyMapping.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
-#include "StripLogic.h"
+#include "platform/AtomicFile.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "reader/keys/KeyMapping.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
+#include "reader/views/StripLogic.h"
 #include "TestSupport.h"
 
 namespace striptest {

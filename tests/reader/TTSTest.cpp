@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Clock.h"
-#include "ScriptedSpeech.h"
-#include "TTS.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedSpeech.h"
+#include "reader/pacing/TTS.h"
 
 using platform::FakeClock;
 using platform::ScriptedSpeechBackend;

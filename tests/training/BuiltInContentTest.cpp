@@ -3,25 +3,25 @@
 // sources under content/ are what the shipped files must say; rebuild them
 // with tools/content/build.py after changing a source.
 
-#include "Course.h"
-#include "CustomOptionsFiles.h"
-#include "CustomOptionsFilesList.h"
-#include "CustomOptionsSets.h"
-#include "DrillFiles.h"
-#include "DrillFilesList.h"
-#include "DrillSessionFilesList.h"
-#include "DrillSessionSets.h"
-#include "DrillTextSets.h"
-#include "LeafCat.h"
-#include "LeafFile.h"
-#include "QuizTool.h"
-#include "Scramble.h"
-#include "TestFilesList.h"
-#include "TestSets.h"
+#include "foundation/stores/Course.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/options/CustomOptionsFilesList.h"
+#include "foundation/options/CustomOptionsSets.h"
+#include "foundation/stores/DrillFiles.h"
+#include "foundation/stores/DrillFilesList.h"
+#include "foundation/stores/DrillSessionFilesList.h"
+#include "foundation/stores/DrillSessionSets.h"
+#include "foundation/stores/DrillTextSets.h"
+#include "foundation/base/LeafCat.h"
+#include "foundation/base/LeafFile.h"
+#include "training/quiz/QuizTool.h"
+#include "foundation/stores/Scramble.h"
+#include "foundation/stores/TestFilesList.h"
+#include "foundation/stores/TestSets.h"
 #include "TestSupport.h"
-#include "UnpackTests.h"
+#include "foundation/stores/UnpackTests.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "QuizTool.h"
+#include "training/quiz/QuizTool.h"
 
 #include <gtest/gtest.h>
 

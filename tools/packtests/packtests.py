@@ -25,7 +25,7 @@ import sys
 import tempfile
 import unicodedata
 
-# Must match Source/foundation/Scramble.h.
+# Must match Source/foundation/stores/Scramble.h.
 MARKER = b"QuickleafTestFile-01"
 SHIFT = 253
 MAX_LINE = 10000

@@ -1,9 +1,9 @@
-#include "LeafAlert.h"
+#include "foundation/base/LeafAlert.h"
 
-#include "AlertPresenter.h"
-#include "LeafVersion.h"
-#include "MacRoman.h"
-#include "StringTables.h"
+#include "platform/AlertPresenter.h"
+#include "foundation/base/LeafVersion.h"
+#include "platform/MacRoman.h"
+#include "platform/StringTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
-#include "MacRoman.h"
+#include "platform/MacRoman.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // A catalog of one folder: the names of its items and their references, in two
 // lists of equal length. Listings are sorted by name without regard to case.

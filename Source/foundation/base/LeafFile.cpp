@@ -1,11 +1,11 @@
-#include "LeafFile.h"
+#include "foundation/base/LeafFile.h"
 
-#include "AtomicFile.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "PdfText.h"
-#include "StringTables.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/PdfText.h"
+#include "platform/StringTables.h"
 
 #include <QStringDecoder>
 

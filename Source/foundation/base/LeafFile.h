@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // Whole-file reads and writes, and the cleaning that turns raw text into what
 // the reading engine and the word counts expect.

@@ -1,6 +1,6 @@
-#include "LeafStringList.h"
+#include "foundation/base/LeafStringList.h"
 
-#include "MacRoman.h"
+#include "platform/MacRoman.h"
 
 #include <cstring>
 

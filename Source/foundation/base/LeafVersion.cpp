@@ -1,6 +1,6 @@
-#include "LeafVersion.h"
+#include "foundation/base/LeafVersion.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QFileInfo>
 

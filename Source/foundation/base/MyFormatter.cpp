@@ -1,4 +1,4 @@
-#include "MyFormatter.h"
+#include "foundation/base/MyFormatter.h"
 
 MyFormatter::MyFormatter(int maxDigits, QObject* parent) : QValidator(parent), m_MaxDigits(maxDigits) {}
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // Class operations on the program's folders, files, names, characters, speeds,
 // numbers, colours, fonts, dates, the screen and the clipboard.

@@ -1,10 +1,10 @@
 // Folders, files, names and paths.
-#include "ObjUtils.h"
+#include "foundation/base/ObjUtils.h"
 
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "LeafCat.h"
-#include "MacRoman.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafCat.h"
+#include "platform/MacRoman.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

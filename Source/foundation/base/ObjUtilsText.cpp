@@ -1,9 +1,9 @@
 // Characters, trims, speeds, numbers, colours, fonts, dates, screen, clipboard.
-#include "ObjUtils.h"
+#include "foundation/base/ObjUtils.h"
 
-#include "AppPaths.h"
-#include "Clock.h"
-#include "MacRoman.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/MacRoman.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "SetFolders.h"
+#include "foundation/base/SetFolders.h"
 
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 #include <cstring>
 

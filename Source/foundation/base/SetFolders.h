@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // What the folder-per-set stores (comprehension tests, drill texts) share. A
 // store is a folder of the data folder ("Tests", "DrillText"); each set is a

@@ -1,6 +1,6 @@
-#include "UserStorePath.h"
+#include "foundation/base/UserStorePath.h"
 
-#include "LeafAdmin.h"
+#include "foundation/users/LeafAdmin.h"
 
 namespace userstore {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // Export files ("*.exp") carry content sets between installations. A file is
 // a series of sections, each a 316-byte header and a body:

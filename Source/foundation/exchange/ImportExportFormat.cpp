@@ -1,8 +1,8 @@
 // The export file's sections and packed files, read and written in memory.
-#include "ImportExport.h"
+#include "foundation/exchange/ImportExport.h"
 
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 #include <QSet>
 #include <QString>

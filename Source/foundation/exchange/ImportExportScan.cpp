@@ -1,11 +1,11 @@
 // The scan a drill-set import runs first: which carried sets would replace
 // sets of this installation.
-#include "ImportExport.h"
+#include "foundation/exchange/ImportExport.h"
 
-#include "CustomOptionsSets.h"
-#include "DrillTextSets.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "foundation/options/CustomOptionsSets.h"
+#include "foundation/stores/DrillTextSets.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // The set stores' export and import operations: each hands its set to
 // ImportExport, which reports its own failures.
-#include "CustomOptionsFiles.h"
-#include "DrillFiles.h"
-#include "DrillSessionFiles.h"
-#include "ImportExport.h"
-#include "ObjUtils.h"
-#include "TestFiles.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/stores/DrillFiles.h"
+#include "foundation/stores/DrillSessionFiles.h"
+#include "foundation/exchange/ImportExport.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/stores/TestFiles.h"
 
 bool TestFiles::exportTestSetWithFileName(const std::string& setName, const std::string& exportPath)
 {

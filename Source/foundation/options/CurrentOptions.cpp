@@ -1,12 +1,12 @@
-#include "CurrentOptions.h"
+#include "foundation/options/CurrentOptions.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "AtomicFile.h"
-#include "LeafAdmin.h"
-#include "ObjUtils.h"
-#include "StandardOptions.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/options/StandardOptions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The current user's reading options for the whole process. Loaded from the
 // user's "options" file at logon; every change is written at once, so nothing

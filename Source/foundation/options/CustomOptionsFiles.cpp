@@ -1,4 +1,4 @@
-#include "CustomOptionsFiles.h"
+#include "foundation/options/CustomOptionsFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,12 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "AtomicFile.h"
-#include "CurrentOptions.h"
-#include "CustomOptionsFilesList.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "StandardOptions.h"
+#include "platform/AtomicFile.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/options/CustomOptionsFilesList.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/options/StandardOptions.h"
 
 namespace {
 

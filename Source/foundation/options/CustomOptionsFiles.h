@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FileRef.h"
-#include "OptionsRec.h"
+#include "foundation/base/FileRef.h"
+#include "foundation/options/OptionsRec.h"
 
 // The custom option sets: each set is the file "<set>.db" in "CustomOptions3"
 // of the data folder, a run of 692-byte records. Set names are Mac Roman; an

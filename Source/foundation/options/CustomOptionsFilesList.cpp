@@ -1,13 +1,13 @@
-#include "CustomOptionsFilesList.h"
+#include "foundation/options/CustomOptionsFilesList.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "AtomicFile.h"
-#include "CustomOptionsFiles.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "platform/AtomicFile.h"
+#include "foundation/options/CustomOptionsFiles.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The options of one custom option set in memory, sorted by name (bytes,
 // unsigned). Each option keeps the record it was read from, so rewriting the

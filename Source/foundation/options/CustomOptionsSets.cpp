@@ -1,6 +1,6 @@
-#include "CustomOptionsSets.h"
+#include "foundation/options/CustomOptionsSets.h"
 
-#include "CustomOptionsFiles.h"
+#include "foundation/options/CustomOptionsFiles.h"
 
 CustomOptionsSets::CustomOptionsSets()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The custom option sets: the "*.db" items of "CustomOptions3" without their
 // suffix. Empty when the folder is missing.

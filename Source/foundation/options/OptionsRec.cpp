@@ -1,4 +1,4 @@
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "StandardOptions.h"
+#include "foundation/options/StandardOptions.h"
 
 #include <cstring>
 #include <iterator>

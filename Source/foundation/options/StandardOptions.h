@@ -1,5 +1,5 @@
 #pragma once
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The default reading options and the built-in option sets (codes 4001 to 4031).
 class StandardOptions {

@@ -1,6 +1,6 @@
-#include "BookMarks.h"
+#include "foundation/stores/BookMarks.h"
 
-#include "UserStorePath.h"
+#include "foundation/base/UserStorePath.h"
 
 #include <climits>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LeafStringList.h"
-#include "Plist.h"
+#include "foundation/base/LeafStringList.h"
+#include "platform/Plist.h"
 
 // The current user's bookmarks: named reading positions in text files, kept in
 // the property list "bookmarks" of the user's folder as

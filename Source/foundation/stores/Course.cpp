@@ -1,11 +1,11 @@
-#include "Course.h"
+#include "foundation/stores/Course.h"
 
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 
 #include <charconv>
 #include <cmath>

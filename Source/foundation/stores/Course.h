@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // Course definitions: hand-written text files <data>/Courses/<set>/<course>.crs,
 // read only. Texts are NUL-terminated Mac Roman byte arrays holding at most one

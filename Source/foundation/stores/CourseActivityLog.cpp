@@ -1,9 +1,9 @@
-#include "CourseActivityLog.h"
+#include "foundation/stores/CourseActivityLog.h"
 
-#include "AtomicFile.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "UserStorePath.h"
+#include "platform/AtomicFile.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/base/UserStorePath.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "DrillConflictList.h"
+#include "foundation/stores/DrillConflictList.h"
 
-#include "DrillSessionFilesList.h"
-#include "MacRoman.h"
+#include "foundation/stores/DrillSessionFilesList.h"
+#include "platform/MacRoman.h"
 
 #include <cstring>
 

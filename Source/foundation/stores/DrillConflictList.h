@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "LeafStringList.h"
+#include "foundation/base/LeafStringList.h"
 
 // The sets a drill set depends on, for its export: every distinct custom
 // option set or drill-text set named by its sessions, in the order of first

@@ -1,9 +1,9 @@
-#include "DrillFiles.h"
+#include "foundation/stores/DrillFiles.h"
 
-#include "AtomicFile.h"
-#include "LeafFile.h"
-#include "ObjUtils.h"
-#include "SetFolders.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafFile.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/base/SetFolders.h"
 
 int getDrillSetFolderPath(const char* setName, char* buffer)
 {

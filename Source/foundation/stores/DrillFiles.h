@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // The drill texts: plain Mac Roman text files "<name>.txt" in one folder per
 // set below "DrillText" of the data folder. Names are Mac Roman; sets and

@@ -1,6 +1,6 @@
-#include "DrillFilesList.h"
+#include "foundation/stores/DrillFilesList.h"
 
-#include "DrillFiles.h"
+#include "foundation/stores/DrillFiles.h"
 
 DrillFilesList::DrillFilesList(const std::string& setName)
     : m_setName(setName.substr(0, 1023))

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The drill texts of one set: the names of its files ending in "txt", without
 // ".txt", sorted as folder listings are; names beginning with "." are skipped.

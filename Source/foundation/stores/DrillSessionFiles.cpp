@@ -1,7 +1,7 @@
-#include "DrillSessionFiles.h"
+#include "foundation/stores/DrillSessionFiles.h"
 
-#include "ObjUtils.h"
-#include "SetFolders.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/base/SetFolders.h"
 
 std::string DrillSessionFiles::filePath(const std::string& setName)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // The drill set files: "Drills/<set>.db" in the data folder. Set names are Mac
 // Roman; an existing set is found without regard to case. Built-in sets (names

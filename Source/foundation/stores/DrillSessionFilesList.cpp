@@ -1,11 +1,11 @@
-#include "DrillSessionFilesList.h"
+#include "foundation/stores/DrillSessionFilesList.h"
 
-#include "AtomicFile.h"
-#include "DrillSessionFiles.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "platform/AtomicFile.h"
+#include "foundation/stores/DrillSessionFiles.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DrillSessionRec.h"
+#include "foundation/stores/DrillSessionRec.h"
 
 // The drills of one drill set, loaded whole, edited in memory and written back
 // whole by saveToFile. Kept sorted by compareDrillNames after loading, adding

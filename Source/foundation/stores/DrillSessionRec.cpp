@@ -1,4 +1,4 @@
-#include "DrillSessionRec.h"
+#include "foundation/stores/DrillSessionRec.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "DrillSessionSets.h"
+#include "foundation/stores/DrillSessionSets.h"
 
-#include "DrillSessionFiles.h"
+#include "foundation/stores/DrillSessionFiles.h"
 
 DrillSessionSets::DrillSessionSets()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The drill sets: the files of "Drills" in the data folder whose names end in
 // "db", without ".db".

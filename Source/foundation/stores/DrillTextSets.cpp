@@ -1,6 +1,6 @@
-#include "DrillTextSets.h"
+#include "foundation/stores/DrillTextSets.h"
 
-#include "DrillFiles.h"
+#include "foundation/stores/DrillFiles.h"
 
 DrillTextSets::DrillTextSets()
 {

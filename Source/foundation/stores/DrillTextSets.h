@@ -1,5 +1,5 @@
 #pragma once
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The drill-text sets: the subfolders of "DrillText" in the data folder.
 class DrillTextSets : public LeafCat {

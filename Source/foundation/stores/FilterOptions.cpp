@@ -1,8 +1,8 @@
-#include "FilterOptions.h"
+#include "foundation/stores/FilterOptions.h"
 
-#include "AtomicFile.h"
-#include "LeafAdmin.h"
-#include "ObjUtils.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/ObjUtils.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "GlobalOptions.h"
-#include "ScoresList.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/stores/ScoresList.h"
 
 // Which results a view shows.
 struct FilterRec {

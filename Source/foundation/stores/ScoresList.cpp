@@ -1,9 +1,9 @@
-#include "ScoresList.h"
+#include "foundation/stores/ScoresList.h"
 
-#include "AtomicFile.h"
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "MacRoman.h"
+#include "platform/AtomicFile.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/MacRoman.h"
 
 #include <algorithm>
 #include <cerrno>

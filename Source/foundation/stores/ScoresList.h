@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Plist.h"
+#include "platform/Plist.h"
 
 struct BrsRec;
 

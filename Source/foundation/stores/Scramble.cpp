@@ -1,4 +1,4 @@
-#include "Scramble.h"
+#include "foundation/stores/Scramble.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "TestFiles.h"
+#include "foundation/stores/TestFiles.h"
 
-#include "AtomicFile.h"
-#include "LeafFile.h"
-#include "ObjUtils.h"
-#include "Scramble.h"
-#include "SetFolders.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafFile.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/stores/Scramble.h"
+#include "foundation/base/SetFolders.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileRef.h"
+#include "foundation/base/FileRef.h"
 
 // The comprehension tests: each set is a folder of "Tests" in the data folder,
 // each test a story "<name>.sty" and a quiz "<name>.tst" there, both in the

@@ -1,7 +1,7 @@
-#include "TestFilesList.h"
+#include "foundation/stores/TestFilesList.h"
 
-#include "LeafAlert.h"
-#include "TestFiles.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/stores/TestFiles.h"
 
 TestFilesList::TestFilesList(const std::string& setName)
     : m_setName(setName.substr(0, 1023))

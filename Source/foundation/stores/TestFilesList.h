@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The tests of one set: the names (without ".sty") of the stories that have a
 // quiz of the same name, compared without regard to case, sorted as folder

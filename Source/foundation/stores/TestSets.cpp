@@ -1,6 +1,6 @@
-#include "TestSets.h"
+#include "foundation/stores/TestSets.h"
 
-#include "TestFiles.h"
+#include "foundation/stores/TestFiles.h"
 
 TestSets::TestSets()
 {

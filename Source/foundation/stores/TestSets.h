@@ -1,5 +1,5 @@
 #pragma once
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 // The comprehension-test sets: the subfolders of "Tests" in the data folder.
 class TestSets : public LeafCat {

@@ -1,12 +1,12 @@
-#include "UnpackTests.h"
+#include "foundation/stores/UnpackTests.h"
 
-#include "AtomicFile.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "SetFolders.h"
-#include "StringTables.h"
-#include "TestFiles.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/base/SetFolders.h"
+#include "platform/StringTables.h"
+#include "foundation/stores/TestFiles.h"
 
 #include <cstring>
 

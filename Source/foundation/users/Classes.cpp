@@ -1,14 +1,14 @@
-#include "Classes.h"
+#include "foundation/users/Classes.h"
 
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "LeafAlert.h"
-#include "LeafStringList.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "Plist.h"
-#include "StringTables.h"
-#include "UsersUtils.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/base/LeafStringList.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/Plist.h"
+#include "platform/StringTables.h"
+#include "foundation/users/UsersUtils.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "CurrentPrefs.h"
+#include "foundation/users/CurrentPrefs.h"
 
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "ObjUtils.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/ObjUtils.h"
 
 using platform::PlistValue;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Plist.h"
+#include "platform/Plist.h"
 
 // The current user's preferences: the "prefs" property list of the user's
 // folder, loaded at logon and rewritten whole (in one step) on every change.

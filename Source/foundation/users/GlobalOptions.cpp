@@ -1,9 +1,9 @@
-#include "GlobalOptions.h"
+#include "foundation/users/GlobalOptions.h"
 
-#include "AtomicFile.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "Plist.h"
+#include "platform/AtomicFile.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/Plist.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,10 @@
-#include "LeafAdmin.h"
+#include "foundation/users/LeafAdmin.h"
 
-#include "AtomicFile.h"
-#include "LeafAlert.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 
 #include <algorithm>
 #include <cstring>

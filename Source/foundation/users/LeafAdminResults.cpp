@@ -1,10 +1,10 @@
 // The result operations of LeafAdmin: they all work on the current user's results.
 
-#include "LeafAdmin.h"
+#include "foundation/users/LeafAdmin.h"
 
-#include "Clock.h"
-#include "GlobalOptions.h"
-#include "ScoresList.h"
+#include "platform/Clock.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/stores/ScoresList.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "LeafEncryption.h"
+#include "foundation/users/LeafEncryption.h"
 
 #include <sodium.h>
 

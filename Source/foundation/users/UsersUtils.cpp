@@ -1,9 +1,9 @@
-#include "UsersUtils.h"
+#include "foundation/users/UsersUtils.h"
 
-#include "LeafAdmin.h"
-#include "LeafCat.h"
-#include "LeafStringList.h"
-#include "ObjUtils.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafCat.h"
+#include "foundation/base/LeafStringList.h"
+#include "foundation/base/ObjUtils.h"
 
 std::unique_ptr<LeafStringList> UsersUtils::getUserListFromTypeIncludeAdmin(int kind, bool includeAdmin)
 {

@@ -1,6 +1,6 @@
-#include "UnpackProgressWindow.h"
+#include "foundation/windows/UnpackProgressWindow.h"
 
-#include "StringTables.h"
+#include "platform/StringTables.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "UnpackTests.h"
+#include "foundation/stores/UnpackTests.h"
 
 class QLabel;
 class QProgressBar;

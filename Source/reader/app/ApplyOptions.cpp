@@ -1,7 +1,7 @@
-#include "ApplyOptions.h"
+#include "reader/app/ApplyOptions.h"
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
 
 void applyWholeOptions(const OptionsRec& options)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // Makes a whole option record the current options and tells every view:
 // presets and stored option sets both end this way.

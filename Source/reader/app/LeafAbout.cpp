@@ -1,12 +1,12 @@
-#include "LeafAbout.h"
+#include "reader/app/LeafAbout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "LeafVersion.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "foundation/base/LeafVersion.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 
 LeafAbout::LeafAbout(QWidget* parent) : QWidget(parent, Qt::Window)
 {

@@ -1,4 +1,4 @@
-#include "LeafControl.h"
+#include "reader/app/LeafControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,24 +12,24 @@
 #include <QThread>
 #include <QTimer>
 
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "FilterOptions.h"
-#include "KeyMapping.h"
-#include "LeafAdmin.h"
-#include "LeafAlert.h"
-#include "LeafVersion.h"
-#include "LeafWindow.h"
-#include "LoginPanel.h"
-#include "MacRoman.h"
-#include "NotificationCenter.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
-#include "TTS.h"
-#include "TestFilesList.h"
-#include "TipOfTheDayPanel.h"
-#include "UnpackProgressWindow.h"
-#include "UnpackTests.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/stores/FilterOptions.h"
+#include "reader/keys/KeyMapping.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/base/LeafVersion.h"
+#include "reader/app/LeafWindow.h"
+#include "reader/app/LoginPanel.h"
+#include "platform/MacRoman.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
+#include "reader/pacing/TTS.h"
+#include "foundation/stores/TestFilesList.h"
+#include "reader/app/TipOfTheDayPanel.h"
+#include "foundation/windows/UnpackProgressWindow.h"
+#include "foundation/stores/UnpackTests.h"
 
 namespace {
 

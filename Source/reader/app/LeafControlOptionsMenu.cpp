@@ -3,19 +3,19 @@
 
 #include <QAction>
 
-#include "BurstOptionsPanel.h"
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "FineTunePanel.h"
-#include "LeafControl.h"
-#include "LeafWindow.h"
-#include "NotificationCenter.h"
-#include "SelectCustomOptionsPanel.h"
-#include "SetDisplayModePanel.h"
-#include "SetFontAndColorsPanel.h"
-#include "SpeedOptionsPanel.h"
-#include "TextToSpeechSpeedPanel.h"
-#include "TextToSpeechVoicePanel.h"
+#include "reader/panels/BurstOptionsPanel.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "reader/panels/FineTunePanel.h"
+#include "reader/app/LeafControl.h"
+#include "reader/app/LeafWindow.h"
+#include "platform/NotificationCenter.h"
+#include "reader/panels/SelectCustomOptionsPanel.h"
+#include "reader/panels/SetDisplayModePanel.h"
+#include "reader/panels/SetFontAndColorsPanel.h"
+#include "reader/panels/SpeedOptionsPanel.h"
+#include "reader/panels/TextToSpeechSpeedPanel.h"
+#include "reader/panels/TextToSpeechVoicePanel.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The preset options: the built-in option sets chosen by menu item.
 
-#include "ApplyOptions.h"
-#include "CurrentOptions.h"
-#include "LeafControl.h"
-#include "NotificationCenter.h"
-#include "StandardOptions.h"
+#include "reader/app/ApplyOptions.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/app/LeafControl.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/options/StandardOptions.h"
 
 namespace {
 

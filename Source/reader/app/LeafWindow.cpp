@@ -1,4 +1,4 @@
-#include "LeafWindow.h"
+#include "reader/app/LeafWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -6,16 +6,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "BookMarkPanels.h"
-#include "BookMarks.h"
-#include "BorderView.h"
-#include "LeafAlert.h"
-#include "LeafFile.h"
-#include "MainViewExpert.h"
-#include "NotificationCenter.h"
-#include "PacingTimer.h"
-#include "StringTables.h"
-#include "TTS.h"
+#include "reader/panels/BookMarkPanels.h"
+#include "foundation/stores/BookMarks.h"
+#include "reader/views/BorderView.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/base/LeafFile.h"
+#include "reader/views/MainViewExpert.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PacingTimer.h"
+#include "platform/StringTables.h"
+#include "reader/pacing/TTS.h"
 
 namespace {
 

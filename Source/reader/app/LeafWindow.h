@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "PacingLoop.h"
-#include "PacingTimer.h"
+#include "reader/pacing/PacingLoop.h"
+#include "platform/PacingTimer.h"
 
 class BorderView;
 class BookMarkNamePanel;

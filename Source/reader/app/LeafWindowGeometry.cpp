@@ -1,4 +1,4 @@
-#include "LeafWindowGeometry.h"
+#include "reader/app/LeafWindowGeometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,20 +10,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "BorderView.h"
-#include "ControlView.h"
-#include "CurrentOptions.h"
-#include "KeyMapping.h"
-#include "KeyTranslate.h"
-#include "LeafAlert.h"
-#include "LeafVersion.h"
-#include "LeafWindow.h"
-#include "MainViewExpert.h"
-#include "NotificationCenter.h"
-#include "ObjUtils.h"
-#include "PresetFontInfo.h"
-#include "SliderControlView.h"
-#include "StringTables.h"
+#include "reader/views/BorderView.h"
+#include "reader/views/ControlView.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/keys/KeyMapping.h"
+#include "reader/keys/KeyTranslate.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/base/LeafVersion.h"
+#include "reader/app/LeafWindow.h"
+#include "reader/views/MainViewExpert.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/PresetFontInfo.h"
+#include "reader/views/SliderControlView.h"
+#include "platform/StringTables.h"
 
 // ---------------------------------------------------------------- WindowGeometry
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The reading window's shape as the options keep it, without any widget.
 // Rectangles are in screen coordinates with the origin at the top left: a

@@ -1,4 +1,4 @@
-#include "LoginPanel.h"
+#include "reader/app/LoginPanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,16 +11,16 @@
 #include <optional>
 #include <string>
 
-#include "GlobalOptions.h"
-#include "LeafAdmin.h"
-#include "LeafAlert.h"
-#include "LeafEncryption.h"
-#include "LeafStringList.h"
-#include "LeafVersion.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
-#include "UsersUtils.h"
+#include "foundation/users/GlobalOptions.h"
+#include "foundation/users/LeafAdmin.h"
+#include "foundation/base/LeafAlert.h"
+#include "foundation/users/LeafEncryption.h"
+#include "foundation/base/LeafStringList.h"
+#include "foundation/base/LeafVersion.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
+#include "foundation/users/UsersUtils.h"
 
 using platform::StringTables;
 

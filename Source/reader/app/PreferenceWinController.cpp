@@ -1,4 +1,4 @@
-#include "PreferenceWinController.h"
+#include "reader/app/PreferenceWinController.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ChangeKeyMapPanel.h"
-#include "CurrentPrefs.h"
-#include "KeyMapping.h"
-#include "NotificationCenter.h"
-#include "StringTables.h"
+#include "reader/panels/ChangeKeyMapPanel.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "reader/keys/KeyMapping.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringTables.h"
 
 namespace {
 

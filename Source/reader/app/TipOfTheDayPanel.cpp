@@ -1,4 +1,4 @@
-#include "TipOfTheDayPanel.h"
+#include "reader/app/TipOfTheDayPanel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "CurrentPrefs.h"
-#include "ObjUtils.h"
-#include "StringTables.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/base/ObjUtils.h"
+#include "platform/StringTables.h"
 
 using platform::StringTables;
 

@@ -1,10 +1,10 @@
-#include "KeyMapping.h"
+#include "reader/keys/KeyMapping.h"
 
-#include "GlobalOptions.h"
-#include "KeyTranslate.h"
-#include "LeafAdmin.h"
-#include "NotificationCenter.h"
-#include "ObjUtils.h"
+#include "foundation/users/GlobalOptions.h"
+#include "reader/keys/KeyTranslate.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/base/ObjUtils.h"
 
 #include <algorithm>
 

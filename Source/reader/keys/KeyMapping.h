@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Plist.h"
+#include "platform/Plist.h"
 
 // The reading window's keyboard commands, per user: each of eighteen functions
 // is bound to one key with optional Shift and Control. The bindings live in

@@ -1,4 +1,4 @@
-#include "KeyTranslate.h"
+#include "reader/keys/KeyTranslate.h"
 
 #include <QKeyEvent>
 

@@ -1,10 +1,10 @@
-#include "DispImg.h"
+#include "reader/layout/DispImg.h"
 
-#include "AtomicFile.h"
-#include "DrillFiles.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
-#include "SetFolders.h"
+#include "platform/AtomicFile.h"
+#include "foundation/stores/DrillFiles.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/base/SetFolders.h"
 
 #include <QString>
 #include <algorithm>

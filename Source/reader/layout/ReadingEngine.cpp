@@ -1,9 +1,9 @@
-#include "ReadingEngine.h"
+#include "reader/layout/ReadingEngine.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "MacRoman.h"
+#include "platform/MacRoman.h"
 
 // Set-up, geometry, text and position, and what the painter reads. The block
 // layouts are in ReadingEngineLayout.cpp and ReadingEngineHighlight.cpp, the

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "BurstCounts.h"
-#include "OptionsRec.h"
-#include "TextData.h"
-#include "TextMeasure.h"
+#include "reader/layout/BurstCounts.h"
+#include "foundation/options/OptionsRec.h"
+#include "reader/text/TextData.h"
+#include "reader/layout/TextMeasure.h"
 
 // The layout and navigation engine of the reading view, with no widget in it.
 //

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ReadingEngine.h"
+#include "reader/layout/ReadingEngine.h"
 
 // Highlight options 7 to 9: a page of text stays on screen and the
 // highlighted block moves over it. Placement comes before layout here.

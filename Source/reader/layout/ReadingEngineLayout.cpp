@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ObjUtils.h"
-#include "ReadingEngine.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/layout/ReadingEngine.h"
 
 // Block layout for the mode options 0 to 6, its placement, and the block delay.
 

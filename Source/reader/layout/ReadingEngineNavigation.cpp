@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "MacRoman.h"
-#include "ReadingEngine.h"
+#include "platform/MacRoman.h"
+#include "reader/layout/ReadingEngine.h"
 
 // Finding the block before the one on screen, positioning for a repeat, the
 // sentence search and the margin a formatted page needs.

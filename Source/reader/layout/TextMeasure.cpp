@@ -1,9 +1,9 @@
-#include "TextMeasure.h"
+#include "reader/layout/TextMeasure.h"
 
 #include <atomic>
 
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 namespace {
 // Enough for the words of a long text in one font; past it the table starts over.

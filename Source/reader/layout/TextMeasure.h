@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "OptionsRec.h"
-#include "StringMap.h"
+#include "foundation/options/OptionsRec.h"
+#include "platform/StringMap.h"
 
 // Widths and line height of Mac Roman byte strings in the reading font.
 // The layout only ever asks these two questions, so tests can use a fixed

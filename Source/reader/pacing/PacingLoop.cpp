@@ -1,17 +1,17 @@
-#include "PacingLoop.h"
+#include "reader/pacing/PacingLoop.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "Clock.h"
-#include "CurrentPrefs.h"
-#include "LeafAlert.h"
-#include "NotificationCenter.h"
-#include "ObjUtils.h"
-#include "OptionsRec.h"
-#include "PacingTimer.h"
-#include "ReadingEngine.h"
-#include "StringTables.h"
+#include "platform/Clock.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/base/ObjUtils.h"
+#include "foundation/options/OptionsRec.h"
+#include "platform/PacingTimer.h"
+#include "reader/layout/ReadingEngine.h"
+#include "platform/StringTables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "BurstCounts.h"
+#include "reader/layout/BurstCounts.h"
 
 class ReadingEngine;
 struct OptionsRec;

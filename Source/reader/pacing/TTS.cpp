@@ -1,4 +1,4 @@
-#include "TTS.h"
+#include "reader/pacing/TTS.h"
 
 #include <algorithm>
 

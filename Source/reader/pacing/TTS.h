@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "SpeechSynth.h"
+#include "platform/SpeechSynth.h"
 
 namespace platform {
 class Clock;

@@ -1,4 +1,4 @@
-#include "BookMarkPanels.h"
+#include "reader/panels/BookMarkPanels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "LeafAlert.h"
-#include "StringTables.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/StringTables.h"
 
 using platform::StringTables;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "BookMarks.h"
+#include "foundation/stores/BookMarks.h"
 
 class QLineEdit;
 class QListWidget;

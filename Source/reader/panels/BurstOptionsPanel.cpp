@@ -1,4 +1,4 @@
-#include "BurstOptionsPanel.h"
+#include "reader/panels/BurstOptionsPanel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
-#include "OptionPanelWidgets.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "platform/StringTables.h"
 
 using namespace panelrules::burst;
 

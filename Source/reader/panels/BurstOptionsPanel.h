@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
 
 class QButtonGroup;
 class QLabel;

@@ -1,7 +1,7 @@
-#include "ChangeKeyMapPanel.h"
+#include "reader/panels/ChangeKeyMapPanel.h"
 
-#include "KeyMapping.h"
-#include "StringTables.h"
+#include "reader/keys/KeyMapping.h"
+#include "platform/StringTables.h"
 
 #include <QApplication>
 #include <QCheckBox>

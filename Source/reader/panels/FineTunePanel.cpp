@@ -1,4 +1,4 @@
-#include "FineTunePanel.h"
+#include "reader/panels/FineTunePanel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "platform/StringTables.h"
 
 using namespace panelrules::finetune;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "OptionPanelWidgets.h"
-#include "OptionsRec.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "foundation/options/OptionsRec.h"
 
 class QCheckBox;
 

@@ -1,8 +1,8 @@
-#include "LoadCompTestStory.h"
+#include "reader/panels/LoadCompTestStory.h"
 
-#include "StringTables.h"
-#include "TestFilesList.h"
-#include "TestSets.h"
+#include "platform/StringTables.h"
+#include "foundation/stores/TestFilesList.h"
+#include "foundation/stores/TestSets.h"
 
 using platform::StringTables;
 

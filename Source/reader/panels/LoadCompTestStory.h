@@ -1,5 +1,5 @@
 #pragma once
-#include "LoadDrillTextPanel.h"
+#include "reader/panels/LoadDrillTextPanel.h"
 
 // Chooses the story of a comprehension test of a test set.
 class LoadCompTestStory : public LoadSetFilePanel {

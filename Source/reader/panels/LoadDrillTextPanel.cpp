@@ -1,4 +1,4 @@
-#include "LoadDrillTextPanel.h"
+#include "reader/panels/LoadDrillTextPanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrentPrefs.h"
-#include "DrillFilesList.h"
-#include "DrillTextSets.h"
-#include "StringTables.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/stores/DrillFilesList.h"
+#include "foundation/stores/DrillTextSets.h"
+#include "platform/StringTables.h"
 
 using platform::StringTables;
 

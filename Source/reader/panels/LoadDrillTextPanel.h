@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "LeafCat.h"
+#include "foundation/base/LeafCat.h"
 
 class QComboBox;
 class QListWidget;

@@ -1,12 +1,12 @@
-#include "OptionPanelRules.h"
+#include "reader/panels/OptionPanelRules.h"
 
 #include <QFontInfo>
 #include <QRawFont>
 #include <algorithm>
 #include <cstring>
 
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 namespace panelrules {
 

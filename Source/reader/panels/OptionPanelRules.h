@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The rules of the reading-option panels, kept free of widgets so they can be
 // tested on their own: ranges and clamping, which display mode offers which

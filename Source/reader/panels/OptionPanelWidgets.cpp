@@ -1,4 +1,4 @@
-#include "OptionPanelWidgets.h"
+#include "reader/panels/OptionPanelWidgets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "MyFormatter.h"
-#include "OptionPanelRules.h"
-#include "StringTables.h"
+#include "foundation/base/MyFormatter.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "platform/StringTables.h"
 
 ModalPanel::~ModalPanel()
 {

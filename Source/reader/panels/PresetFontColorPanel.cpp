@@ -1,4 +1,4 @@
-#include "PresetFontColorPanel.h"
+#include "reader/panels/PresetFontColorPanel.h"
 
 #include <QFontInfo>
 #include <QFontDatabase>
@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ObjUtils.h"
-#include "OptionPanelWidgets.h"
-#include "PresetFontInfo.h"
-#include "StringTables.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "reader/panels/PresetFontInfo.h"
+#include "platform/StringTables.h"
 
 namespace {
 

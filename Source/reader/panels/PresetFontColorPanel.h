@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 class QListWidget;
 

@@ -1,4 +1,4 @@
-#include "PresetFontInfo.h"
+#include "reader/panels/PresetFontInfo.h"
 
 #include <cstring>
 

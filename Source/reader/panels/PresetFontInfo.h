@@ -1,5 +1,5 @@
 #pragma once
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The ten ready-made colour schemes of the font and colours panel.
 class PresetFontInfo {

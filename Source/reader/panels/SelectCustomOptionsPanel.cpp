@@ -1,11 +1,11 @@
-#include "SelectCustomOptionsPanel.h"
+#include "reader/panels/SelectCustomOptionsPanel.h"
 
-#include "ApplyOptions.h"
-#include "CurrentOptions.h"
-#include "CustomOptionsFilesList.h"
-#include "CustomOptionsSets.h"
-#include "NotificationCenter.h"
-#include "StringTables.h"
+#include "reader/app/ApplyOptions.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/options/CustomOptionsFilesList.h"
+#include "foundation/options/CustomOptionsSets.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringTables.h"
 
 using platform::StringTables;
 

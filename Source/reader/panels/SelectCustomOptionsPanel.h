@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "LoadDrillTextPanel.h"
+#include "reader/panels/LoadDrillTextPanel.h"
 
 class CustomOptionsFilesList;
 class CustomOptionsSets;

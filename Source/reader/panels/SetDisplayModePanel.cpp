@@ -1,4 +1,4 @@
-#include "SetDisplayModePanel.h"
+#include "reader/panels/SetDisplayModePanel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrentOptions.h"
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "platform/StringTables.h"
 
 namespace dm = panelrules::displaymode;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "OptionPanelWidgets.h"
+#include "reader/panels/OptionPanelWidgets.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "SetFontAndColorsPanel.h"
+#include "reader/panels/SetFontAndColorsPanel.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "CurrentOptions.h"
-#include "FontView.h"
-#include "NotificationCenter.h"
-#include "ObjUtils.h"
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
-#include "PresetFontColorPanel.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/views/FontView.h"
+#include "platform/NotificationCenter.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "reader/panels/PresetFontColorPanel.h"
+#include "platform/StringTables.h"
 
 using namespace panelrules::fontcolors;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QFont>
 
-#include "OptionPanelWidgets.h"
-#include "OptionsRec.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "foundation/options/OptionsRec.h"
 
 class FontView;
 class PresetFontColorPanel;

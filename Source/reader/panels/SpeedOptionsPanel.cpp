@@ -1,4 +1,4 @@
-#include "SpeedOptionsPanel.h"
+#include "reader/panels/SpeedOptionsPanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrentOptions.h"
-#include "LeafAlert.h"
-#include "NotificationCenter.h"
-#include "OptionPanelWidgets.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/base/LeafAlert.h"
+#include "platform/NotificationCenter.h"
+#include "reader/panels/OptionPanelWidgets.h"
+#include "platform/StringTables.h"
 
 using namespace panelrules::speed;
 using platform::StringTables;

@@ -1,6 +1,6 @@
 #pragma once
-#include "OptionPanelRules.h"
-#include "OptionPanelWidgets.h"
+#include "reader/panels/OptionPanelRules.h"
+#include "reader/panels/OptionPanelWidgets.h"
 
 class QComboBox;
 class QLabel;

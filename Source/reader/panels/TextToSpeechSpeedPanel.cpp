@@ -1,4 +1,4 @@
-#include "TextToSpeechSpeedPanel.h"
+#include "reader/panels/TextToSpeechSpeedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,9 +6,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
-#include "StringTables.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StringTables.h"
 
 using platform::StringTables;
 

@@ -1,4 +1,4 @@
-#include "TextToSpeechVoicePanel.h"
+#include "reader/panels/TextToSpeechVoicePanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CurrentPrefs.h"
-#include "StringTables.h"
-#include "TTS.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "platform/StringTables.h"
+#include "reader/pacing/TTS.h"
 
 using platform::StringTables;
 

@@ -1,4 +1,4 @@
-#include "TextData.h"
+#include "reader/text/TextData.h"
 
 #include <algorithm>
 #include <cassert>

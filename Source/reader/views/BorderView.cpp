@@ -1,12 +1,12 @@
-#include "BorderView.h"
+#include "reader/views/BorderView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
 
 namespace {
 

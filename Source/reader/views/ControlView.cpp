@@ -1,11 +1,11 @@
-#include "ControlView.h"
+#include "reader/views/ControlView.h"
 
-#include "CurrentOptions.h"
-#include "CurrentPrefs.h"
-#include "SpeedControlView.h"
-#include "StringTables.h"
-#include "StripLogic.h"
-#include "StripStyle.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/users/CurrentPrefs.h"
+#include "reader/views/SpeedControlView.h"
+#include "platform/StringTables.h"
+#include "reader/views/StripLogic.h"
+#include "reader/views/StripStyle.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "NotificationCenter.h"
+#include "platform/NotificationCenter.h"
 
 class QLabel;
 class QToolButton;

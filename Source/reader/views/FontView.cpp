@@ -1,12 +1,12 @@
-#include "FontView.h"
+#include "reader/views/FontView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
-#include "CurrentOptions.h"
-#include "ObjUtils.h"
-#include "OptionPanelRules.h"
+#include "foundation/options/CurrentOptions.h"
+#include "foundation/base/ObjUtils.h"
+#include "reader/panels/OptionPanelRules.h"
 
 using namespace panelrules::fontcolors;
 

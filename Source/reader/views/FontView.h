@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <string>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The preview of the font and colours panel: "Text & Highlight" centred on
 // the background colour, "Highlight" in the highlight colours.

@@ -1,10 +1,10 @@
-#include "GradientFill.h"
+#include "reader/views/GradientFill.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 
-#include "ObjUtils.h"
+#include "foundation/base/ObjUtils.h"
 
 QColor colorFromRec(const ColorRec& c)
 {

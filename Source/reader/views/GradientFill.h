@@ -2,7 +2,7 @@
 #include <QColor>
 #include <QRectF>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 class QPainter;
 

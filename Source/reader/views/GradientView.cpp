@@ -1,10 +1,10 @@
-#include "GradientView.h"
+#include "reader/views/GradientView.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "GradientFill.h"
+#include "reader/views/GradientFill.h"
 
 GradientView::GradientView(QWidget* parent) : QWidget(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // Paints a vertical grey gradient behind the window's controls, darker while
 // its window is the active one.

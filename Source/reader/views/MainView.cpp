@@ -1,4 +1,4 @@
-#include "MainView.h"
+#include "reader/views/MainView.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "CurrentOptions.h"
-#include "GradientFill.h"
-#include "MacRoman.h"
-#include "ObjUtils.h"
+#include "foundation/options/CurrentOptions.h"
+#include "reader/views/GradientFill.h"
+#include "platform/MacRoman.h"
+#include "foundation/base/ObjUtils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ReadingEngine.h"
-#include "StringMap.h"
+#include "reader/layout/ReadingEngine.h"
+#include "platform/StringMap.h"
 
 class BorderView;
 class FontTextMeasure;

@@ -1,6 +1,6 @@
-#include "MainViewExpert.h"
+#include "reader/views/MainViewExpert.h"
 
-#include "NotificationCenter.h"
+#include "platform/NotificationCenter.h"
 
 MainViewExpert::MainViewExpert(QWidget* parent) : MainView(parent)
 {

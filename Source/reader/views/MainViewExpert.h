@@ -1,5 +1,5 @@
 #pragma once
-#include "MainView.h"
+#include "reader/views/MainView.h"
 
 // The reading view of the main window: it follows the user's options as
 // they change.

@@ -1,8 +1,8 @@
-#include "SliderControlView.h"
+#include "reader/views/SliderControlView.h"
 
-#include "NotificationCenter.h"
-#include "StripLogic.h"
-#include "StripStyle.h"
+#include "platform/NotificationCenter.h"
+#include "reader/views/StripLogic.h"
+#include "reader/views/StripStyle.h"
 
 #include <QLabel>
 #include <QPainter>

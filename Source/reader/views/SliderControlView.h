@@ -1,5 +1,5 @@
 #pragma once
-#include "StripStyle.h"
+#include "reader/views/StripStyle.h"
 
 class QLabel;
 class QToolButton;

@@ -1,9 +1,9 @@
-#include "SpeedControlView.h"
+#include "reader/views/SpeedControlView.h"
 
-#include "CurrentOptions.h"
-#include "NotificationCenter.h"
-#include "StripLogic.h"
-#include "StripStyle.h"
+#include "foundation/options/CurrentOptions.h"
+#include "platform/NotificationCenter.h"
+#include "reader/views/StripLogic.h"
+#include "reader/views/StripStyle.h"
 
 #include <QToolButton>
 

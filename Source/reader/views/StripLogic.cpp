@@ -1,4 +1,4 @@
-#include "StripLogic.h"
+#include "reader/views/StripLogic.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "OptionsRec.h"
+#include "foundation/options/OptionsRec.h"
 
 // The arithmetic of the two control strips and the speed bar, kept apart from
 // the widgets so it can be checked without windows.

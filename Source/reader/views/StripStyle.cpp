@@ -1,8 +1,8 @@
-#include "StripStyle.h"
+#include "reader/views/StripStyle.h"
 
-#include "AppPaths.h"
-#include "StringTables.h"
-#include "StripLogic.h"
+#include "platform/AppPaths.h"
+#include "platform/StringTables.h"
+#include "reader/views/StripLogic.h"
 
 #include <QAbstractButton>
 #include <algorithm>

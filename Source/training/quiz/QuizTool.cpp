@@ -1,4 +1,4 @@
-#include "QuizTool.h"
+#include "training/quiz/QuizTool.h"
 
 namespace {
 bool isBreak(unsigned char c) { return c == 13 || c == 10; }
