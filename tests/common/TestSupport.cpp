@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StringTables.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
@@ -19,6 +20,22 @@ std::string outputDir()
     const std::string d = std::string(QL_BINARY_DIR) + "/test-output/";
     std::filesystem::create_directories(d);
     return d;
+}
+
+namespace {
+constexpr const char* kCaughtSchemes[] = {"file", "http", "https", "mailto"};
+}
+
+DesktopCatcher::DesktopCatcher()
+{
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+DesktopCatcher::~DesktopCatcher()
+{
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void DataFolderTest::SetUp()

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -32,6 +35,18 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::string m_data;
+};
+
+// Stands in for the desktop while it lives: every file, web and mail
+// address the program hands to the desktop is kept here, and nothing opens.
+class DesktopCatcher : public QObject {
+    Q_OBJECT
+public:
+    DesktopCatcher();
+    ~DesktopCatcher() override;
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
 };
 
 } // namespace testsupport
