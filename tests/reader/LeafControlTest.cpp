@@ -17,6 +17,8 @@
 #include "reader/panels/SetDisplayModePanel.h"
 #include <QToolButton>
 #include "reader/panels/LoadCompTestStory.h"
+#include "reader/panels/LoadDrillTextPanel.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/MainViewExpert.h"
 #include "reader/views/SliderControlView.h"
 #include "foundation/options/StandardOptions.h"
@@ -306,6 +308,8 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         {"trailing.txt", "one two  ", "File: trailing.txt (2 Words)", "one two"},
         {"empty.txt", "", "File: empty.txt (0 Words)", ""},
         {"blank.txt", "  \n \n", "File: blank.txt (0 Words)", ""},
+        // A name is shown as it is, whatever "%" it holds.
+        {"Fifty%2 %1.txt", "one two three", "File: Fifty%2 %1.txt (3 Words)", "one two three"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +318,13 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         EXPECT_EQ(label(), c.label);
         EXPECT_EQ(shownText().substr(0, c.text.size()), c.text);
         EXPECT_EQ(window->curFileName(), path(c.name));
+        // The time to completion counts the words the field shows.
+        EXPECT_EQ(window->pacing().wordCount(), control->m_nWordCount);
+    }
+    for (const char* text : {"pasted words  ", "\r"}) {
+        QGuiApplication::clipboard()->setText(text);
+        control->paste();
+        EXPECT_EQ(window->pacing().wordCount(), control->m_nWordCount) << text;
     }
     EXPECT_TRUE(alerts.shown.empty());
 }
@@ -364,6 +375,31 @@ TEST_F(LeafControlTest, DocumentsFromTheDesktopAreTypedByTheirSuffix)
     EXPECT_TRUE(control->applicationOpenFile(storyPath));
     EXPECT_EQ(shownText().substr(0, story.size()), story);
     EXPECT_FALSE(control->applicationOpenFile(path("missing.txt")));
+}
+
+// An image drill chosen with Load Drill Text shows its pictures on its
+// colour, not the lines that list them; the next text puts the words back.
+TEST_F(LeafControlTest, AnImageDrillLoadedFromTheFileMenuShowsItsPictures)
+{
+    logOn("Ann");
+    writeFile("DrillText/Pics/Dots.txt",
+              "/\n/QUICKLEAF IMAGE FILE\n10, 120, 200\nImageDrills/dot.png, 0, 1, 1, 2, 0\n");
+    CurrentPrefs::instance().setStringValueForKey("Pics", "LastDrillTextSetForLoading");
+    CurrentPrefs::instance().setStringValueForKey("Dots", "LastDrillTextForLoading");
+    whenModal<LoadDrillTextPanel>([](LoadDrillTextPanel& panel) { panel.OKButton(); });
+    control->loaddrillText();
+    ASSERT_NE(window->imageDrill(), nullptr);
+    EXPECT_EQ(window->imageDrill()->count(), 1);
+    EXPECT_EQ(label(), "File: Dots.txt (12 Words)");
+    const QImage shown = window->mainView()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, shown.height() - 2)), QColor(10, 120, 200));
+    EXPECT_NE(QColor(shown.pixel(32, 32)), QColor(10, 120, 200)) << "the dot at the top left";
+
+    writeFile("words.txt", "plain words");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("words.txt"), 0, false, false));
+    EXPECT_EQ(window->imageDrill(), nullptr);
+    EXPECT_FALSE(window->mainView()->engine().graphics());
+    EXPECT_TRUE(alerts.shown.empty());
 }
 
 TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)

@@ -123,9 +123,6 @@ public:
     void about();
     void preferences();
     void logonAs();
-    // The words of reading material: runs of bytes separated by blanks and
-    // carriage returns, none in a text of separators alone.
-    static int32_t materialWordCount(const char* buffer, int32_t size);
 
     // --- Options menu -----------------------------------------------------------------------
     void setFontAndColors();

@@ -11,6 +11,7 @@
 
 #include "platform/AtomicFile.h"
 #include "reader/panels/BookMarkPanels.h"
+#include "reader/layout/DispImg.h"
 #include "foundation/stores/BookMarks.h"
 #include "foundation/users/CurrentPrefs.h"
 #include "foundation/base/FileRef.h"
@@ -60,16 +61,6 @@ LoadCompTestStory& LeafControl::loadCompTestStory() { return panel(mLoadCompTest
 LoadAndGotoBookMarkPanel& LeafControl::loadAndGotoBookMarkPanel() { return panel(mLoadAndGotoBookMarkPanel); }
 RemoveBookMarkPanel& LeafControl::removeBookMarkPanel() { return panel(mRemoveBookMarkPanel); }
 
-int32_t LeafControl::materialWordCount(const char* buffer, int32_t size)
-{
-    // Separators at the end would count as one more word, and a text of
-    // separators alone as one word: drop them first.
-    const auto* b = reinterpret_cast<const unsigned char*>(buffer);
-    while (size > 0 && (b[size - 1] == ' ' || b[size - 1] == '\r'))
-        --size;
-    return size > 0 ? LeafFile::getWordCountWithSize(buffer, size) : 0;
-}
-
 void LeafControl::showMaterialName(const QString& text) { mFileNameStr->setText(text); }
 
 bool LeafControl::loadMaterialFromFileNameAtPositionIsStoryIsPDF(const QString& path, int32_t position, bool story,
@@ -87,8 +78,10 @@ bool LeafControl::loadMaterialFromFileNameAtPositionIsStoryIsPDF(const QString& 
     if (!buffer)
         return false;
     size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, size, true);
-    m_nWordCount = materialWordCount(buffer, size);
-    showMaterialName(QStringLiteral("File: %1 (%2 Words)").arg(QFileInfo(absolute).fileName()).arg(m_nWordCount));
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
+    // One arg call: a file name holding "%2" shows as it is.
+    showMaterialName(
+        QStringLiteral("File: %1 (%2 Words)").arg(QFileInfo(absolute).fileName(), QString::number(m_nWordCount)));
     const bool noText = std::strncmp(buffer, kNoTextInPdf, sizeof(kNoTextInPdf) - 1) == 0;
     mWindow->loadTextBufferAndSizeFromFileAtPosition(buffer, size, absolute, position);
     if (noText)
@@ -104,7 +97,7 @@ void LeafControl::loadMaterialFromText(const QString& text)
     if (!buffer)
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
-    m_nWordCount = materialWordCount(buffer, size);
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
     showMaterialName(QStringLiteral("Text: (%1 Words)").arg(m_nWordCount));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
@@ -120,7 +113,7 @@ void LeafControl::paste()
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
     const int32_t size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, static_cast<int32_t>(bytes.size()), false);
-    m_nWordCount = materialWordCount(buffer, size);
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
     showMaterialName(QStringLiteral("Clipboard: (%1 Words)").arg(m_nWordCount));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
@@ -153,8 +146,19 @@ void LeafControl::loaddrillText()
     load.initializeWithSetPrefAndTextPref("LastDrillTextSetForLoading", "LastDrillTextForLoading");
     load.exec();
     load.hide();
-    if (load.result())
-        loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.drillTextFileName(), 0, false, false);
+    if (!load.result())
+        return;
+    const QString path = load.drillTextFileName();
+    if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, false))
+        return;
+    // An image drill shows its pictures, not the lines that list them.
+    const std::string set = platform::MacRoman::fromQString(load.drillSetName());
+    const std::string name = platform::MacRoman::fromQString(QFileInfo(path).completeBaseName());
+    if (ObjUtils::isGraphicsFileFromSetAndFile(set.c_str(), name.c_str())) {
+        auto drill = std::make_unique<DispImg>();
+        drill->loadImgFromSetAndFile(set, name);
+        mWindow->showImageDrill(std::move(drill));
+    }
 }
 
 void LeafControl::loadComprehensionTestStory()

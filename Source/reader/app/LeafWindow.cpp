@@ -11,6 +11,7 @@
 #include "reader/views/BorderView.h"
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafFile.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/MainViewExpert.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PacingTimer.h"
@@ -198,10 +199,29 @@ void LeafWindow::loadTextBufferAndSizeFromFileAtPosition(char* bytes, int32_t si
 {
     // The run and the voice end while the old text is still there.
     m_pacing->stopForNewText();
-    const int32_t words = LeafFile::getWordCountWithSize(bytes, size);
+    const int32_t words = materialWordCount(bytes, size);
     m_curFileName = path;
     mMainView->initDataWithSize(bytes, size);
+    m_imageDrill.reset(); // the view let go of it with the old text
     m_pacing->textLoaded(words, position);
+}
+
+int32_t LeafWindow::materialWordCount(const char* buffer, int32_t size)
+{
+    // Separators at the end would count as one more word, and a text of
+    // separators alone as one word: drop them first.
+    const auto* b = reinterpret_cast<const unsigned char*>(buffer);
+    while (size > 0 && (b[size - 1] == ' ' || b[size - 1] == '\r'))
+        --size;
+    return size > 0 ? LeafFile::getWordCountWithSize(buffer, size) : 0;
+}
+
+void LeafWindow::showImageDrill(std::unique_ptr<DispImg> drill)
+{
+    if (!drill)
+        return;
+    m_imageDrill = std::move(drill);
+    mMainView->setGraphicsList(m_imageDrill.get());
 }
 
 void LeafWindow::loadTextFromClipboardBufferAndSize(char* bytes, int32_t size)
