@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -117,7 +118,13 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
 
-    connect(mSearchWordField, &QLineEdit::returnPressed, this, &LeafWindow::searchField);
+    // Return searches; Return and Escape both give the keys back to the reader.
+    connect(mSearchWordField, &QLineEdit::returnPressed, this, [this] {
+        searchField();
+        giveKeysToReader();
+    });
+    mSearchWordField->installEventFilter(this);
+    mBorderView->setFocusProxy(mMainView);
     registerObservers();
     resize(640, 480);
 }
@@ -144,6 +151,11 @@ bool LeafWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mMainView && event->type() == QEvent::Paint)
         m_paintedBounds = m_shownBoundsValid ? m_shownBounds : blockBounds();
+    if (watched == mSearchWordField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        giveKeysToReader();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -277,6 +289,8 @@ void LeafWindow::applyBookMarkPosition(int position)
     if (position >= 0)
         m_pacing->applyPosition(position);
 }
+
+void LeafWindow::giveKeysToReader() { mMainView->setFocus(Qt::OtherFocusReason); }
 
 void LeafWindow::receivedSentenceSearch() { searchField(); }
 

@@ -76,6 +76,8 @@ public:
     void gotoBookMark();
     void receivedSentenceSearch();
     void searchField();
+    // The keyboard map drives the reader again (after the search field).
+    void giveKeysToReader();
 
     // Notes what the reading view has painted.
     bool eventFilter(QObject* watched, QEvent* event) override;
