@@ -21,6 +21,7 @@
 #include "foundation/base/LeafVersion.h"
 #include "reader/app/LeafWindow.h"
 #include "reader/app/LoginPanel.h"
+#include "reader/app/PreferenceWinController.h"
 #include "platform/MacRoman.h"
 #include "platform/NotificationCenter.h"
 #include "foundation/base/ObjUtils.h"
@@ -227,6 +228,9 @@ void LeafControl::initUserPrefs(const QString& userName)
     prefs.loadPrefsFileForUser(name);
     KeyMapping::instance().loadPrefsFileForUser(name);
     FilterOptions::instance().userChanged();
+    // A preferences window left open shows the new user's keys and switches.
+    if (mPreferenceWinController)
+        mPreferenceWinController->userChanged();
 
     TTS& speech = TTS::instance();
     speech.initSpeech();
