@@ -3,12 +3,17 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace testsupport {
@@ -20,6 +25,24 @@ std::string outputDir()
     const std::string d = std::string(QL_BINARY_DIR) + "/test-output/";
     std::filesystem::create_directories(d);
     return d;
+}
+
+bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents)
+{
+    std::atomic<bool> done = false;
+    bool runs = true;
+    std::thread copy([&] {
+        platform::SingleInstance later(dataFolder, socketFolder);
+        runs = later.claimOrHandOver(documents);
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    copy.join();
+    QCoreApplication::processEvents();
+    return runs;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ private:
     QTemporaryDir m_dir;
     std::string m_data;
 };
+
+// Another copy of the program started with these documents: it runs in a
+// thread of its own while this one answers on the event loop. YES when it
+// went on to run, NO when it handed its documents over.
+bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents);
 
 // Stands in for the desktop while it lives: every file, web and mail
 // address the program hands to the desktop is kept here, and nothing opens.

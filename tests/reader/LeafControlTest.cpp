@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QSettings>
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include "reader/panels/BookMarkPanels.h"
 #include "foundation/stores/BookMarks.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/RecentDocuments.h"
+#include "platform/SingleInstance.h"
 #include "reader/views/ControlView.h"
 #include "foundation/base/ObjUtils.h"
 #include "reader/panels/SetDisplayModePanel.h"
@@ -399,6 +404,47 @@ TEST_F(LeafControlTest, AnImageDrillLoadedFromTheFileMenuShowsItsPictures)
     ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("words.txt"), 0, false, false));
     EXPECT_EQ(window->imageDrill(), nullptr);
     EXPECT_FALSE(window->mainView()->engine().graphics());
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+// A document opened while the program runs reaches the running copy: it is
+// loaded there once a user is logged on and no panel is up, and noted as a
+// recent document.
+TEST_F(LeafControlTest, ADocumentOpenedWhileRunningIsHandedToTheRunningCopy)
+{
+    QTemporaryDir sockets;
+    const QString folder = QString::fromStdString(data());
+    platform::SingleInstance running(folder, sockets.path());
+    ASSERT_TRUE(running.claimOrHandOver({}));
+    QObject::connect(&running, &platform::SingleInstance::documentsReceived, control.get(),
+                     &LeafControl::receiveDocuments);
+    writeFile("handed.txt", "words handed over");
+    writeFile("second one.txt", "and more words handed over");
+
+    // Nobody is logged on yet: it waits for the logon.
+    EXPECT_FALSE(testsupport::laterCopyRuns(folder, sockets.path(), {path("handed.txt")}));
+    EXPECT_EQ(shownText(), "");
+    logOn("Ann");
+    EXPECT_EQ(shownText(), "words handed over");
+    EXPECT_EQ(label(), "File: handed.txt (3 Words)");
+
+    // Not into a panel that is up: it waits for the panel to close.
+    QDialog panel(window.get());
+    panel.setWindowModality(Qt::ApplicationModal);
+    panel.show();
+    EXPECT_FALSE(testsupport::laterCopyRuns(folder, sockets.path(), {path("second one.txt")}));
+    EXPECT_EQ(shownText(), "words handed over");
+    panel.hide();
+    QElapsedTimer waited;
+    waited.start();
+    while (shownText() == "words handed over" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(shownText(), "and more words handed over");
+
+    std::string recent;
+    platform::AtomicFile::read(platform::RecentDocuments::listPath().toStdString(), recent);
+    EXPECT_NE(recent.find("handed.txt"), std::string::npos);
+    EXPECT_NE(recent.find("second%20one.txt"), std::string::npos);
     EXPECT_TRUE(alerts.shown.empty());
 }
 

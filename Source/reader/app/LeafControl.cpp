@@ -260,6 +260,9 @@ void LeafControl::initUserPrefs(const QString& userName)
     if (m_bTerminated)
         return;
     loadDefaultFile();
+    // Documents handed over while nobody was logged on.
+    if (!m_pendingDocuments.isEmpty())
+        openPendingDocuments();
 }
 
 void LeafControl::showMainWindowAndTip()

@@ -6,10 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/RecentDocuments.h"
 #include "reader/panels/BookMarkPanels.h"
 #include "reader/layout/DispImg.h"
 #include "foundation/stores/BookMarks.h"
@@ -45,6 +48,8 @@ bool hasSuffix(const QString& path, const char* suffix)
 }
 
 constexpr char kNoTextInPdf[] = "No Text Found in File";
+// How often documents handed over wait for a panel to close.
+constexpr int kPendingRetryMs = 200;
 
 // The open and save panels start where the last one was left, at first in the home folder.
 QString& lastFolder()
@@ -132,12 +137,44 @@ void LeafControl::openFile()
         return;
     const QString path = dialog.selectedFiles().first();
     lastFolder() = QFileInfo(path).absolutePath();
-    loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, hasSuffix(path, "pdf"));
+    if (loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, hasSuffix(path, "pdf")))
+        platform::RecentDocuments::noteDocument(path);
 }
 
 bool LeafControl::applicationOpenFile(const QString& path)
 {
-    return loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, hasSuffix(path, "sty"), hasSuffix(path, "pdf"));
+    if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, hasSuffix(path, "sty"), hasSuffix(path, "pdf")))
+        return false;
+    platform::RecentDocuments::noteDocument(path);
+    return true;
+}
+
+void LeafControl::receiveDocuments(const QStringList& documents)
+{
+    m_pendingDocuments += documents;
+    openPendingDocuments();
+}
+
+void LeafControl::openPendingDocuments()
+{
+    // Not into the logon panel, the wizard or any other panel that is up.
+    if (!m_bSessionStarted || QApplication::activeModalWidget()) {
+        if (!m_pendingTimer) {
+            m_pendingTimer = new QTimer(this);
+            m_pendingTimer->setSingleShot(true);
+            m_pendingTimer->setInterval(kPendingRetryMs);
+            connect(m_pendingTimer, &QTimer::timeout, this, &LeafControl::openPendingDocuments);
+        }
+        m_pendingTimer->start();
+        return;
+    }
+    const QStringList documents = std::exchange(m_pendingDocuments, {});
+    for (const QString& document : documents)
+        applicationOpenFile(document);
+    if (mWindow->isVisible()) {
+        mWindow->raise();
+        mWindow->activateWindow();
+    }
 }
 
 void LeafControl::loaddrillText()
@@ -151,6 +188,7 @@ void LeafControl::loaddrillText()
     const QString path = load.drillTextFileName();
     if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, false))
         return;
+    platform::RecentDocuments::noteDocument(path);
     // An image drill shows its pictures, not the lines that list them.
     const std::string set = platform::MacRoman::fromQString(load.drillSetName());
     const std::string name = platform::MacRoman::fromQString(QFileInfo(path).completeBaseName());
@@ -173,8 +211,8 @@ void LeafControl::loadComprehensionTestStory()
     load.initializeWithSetPrefAndTextPref("LastCompTestSetForLoading", "LastCompTestForLoading");
     load.exec();
     load.hide();
-    if (load.result())
-        loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.testStoryFileName(), 0, true, false);
+    if (load.result() && loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.testStoryFileName(), 0, true, false))
+        platform::RecentDocuments::noteDocument(load.testStoryFileName());
 }
 
 namespace {
