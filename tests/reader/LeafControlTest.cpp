@@ -15,6 +15,7 @@
 #include "foundation/stores/BookMarks.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/PdfText.h"
 #include "platform/RecentDocuments.h"
 #include "platform/SingleInstance.h"
 #include "reader/views/ControlView.h"
@@ -446,6 +447,32 @@ TEST_F(LeafControlTest, ADocumentOpenedWhileRunningIsHandedToTheRunningCopy)
     EXPECT_NE(recent.find("handed.txt"), std::string::npos);
     EXPECT_NE(recent.find("second%20one.txt"), std::string::npos);
     EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The build writes the guide into the runnable folder; Help opens it with the
+// desktop's viewer, and so does Online Support while no address is set.
+TEST_F(LeafControlTest, TheHelpDocumentShipsInTheRunnableFolderAndHelpOpensIt)
+{
+    const std::string runnable = std::string(QL_BINARY_DIR) + "/Quickleaf/";
+    const std::string help = runnable + "Quickleaf Solo Help.pdf";
+    const platform::PdfText pdf(help);
+    ASSERT_GE(pdf.pageCount(), 3) << help;
+    const std::string text = pdf.text();
+    for (const char* heading : {"Quickleaf Solo Help", "Logging on", "The reading window", "Keys",
+                                "Comprehension tests", "Drills", "Games", "Courses and the wizard",
+                                "For the administrator"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+
+    testsupport::DesktopCatcher desktop;
+    const QUrl document = QUrl::fromLocalFile(QString::fromStdString(help));
+    GlobalOptions::instance().getMiscValues(nullptr); // the settings of the test's own folder: no address
+    platform::AppPaths::setDataDir(runnable);
+    control->showHelp();
+    control->onlineHelp();
+    platform::AppPaths::setDataDir(data());
+    EXPECT_EQ(desktop.urls, QList<QUrl>({document, document}));
+    control->showHelp(); // a data folder without it: nothing opens
+    EXPECT_EQ(desktop.urls.size(), 2);
 }
 
 TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)

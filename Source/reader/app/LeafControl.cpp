@@ -15,6 +15,7 @@
 #include "foundation/options/CurrentOptions.h"
 #include "foundation/users/CurrentPrefs.h"
 #include "foundation/stores/FilterOptions.h"
+#include "foundation/users/GlobalOptions.h"
 #include "reader/keys/KeyMapping.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/base/LeafAlert.h"
@@ -384,7 +385,12 @@ void LeafControl::tipOfTheDay()
 
 void LeafControl::showHelp() { ObjUtils::displayHelp(); }
 
-void LeafControl::onlineHelp() { ObjUtils::onlineHelp(); }
+void LeafControl::onlineHelp()
+{
+    // The address is a setting of the installation, read with the others at first use.
+    GlobalOptions::instance().getMiscValues(nullptr);
+    ObjUtils::onlineHelp();
+}
 
 // ---------------------------------------------------------------- command groups
 
