@@ -27,21 +27,25 @@ std::string outputDir()
     return d;
 }
 
-bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents)
+void runWhileAnswering(const std::function<void()>& work)
 {
     std::atomic<bool> done = false;
-    bool runs = true;
-    std::thread copy([&] {
-        platform::SingleInstance later(dataFolder, socketFolder);
-        runs = later.claimOrHandOver(documents);
+    std::thread worker([&] {
+        work();
         done = true;
     });
     QElapsedTimer waited;
     waited.start();
     while (!done && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    copy.join();
+    worker.join();
     QCoreApplication::processEvents();
+}
+
+bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents)
+{
+    bool runs = true;
+    runWhileAnswering([&] { runs = platform::SingleInstance(dataFolder, socketFolder).claimOrHandOver(documents); });
     return runs;
 }
 

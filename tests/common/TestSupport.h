@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 
 #include "platform/AlertPresenter.h"
@@ -37,6 +38,10 @@ private:
     QTemporaryDir m_dir;
     std::string m_data;
 };
+
+// Runs work in a thread of its own while this thread's event loop keeps
+// answering (a peer on a local socket, say); returns once work is done.
+void runWhileAnswering(const std::function<void()>& work);
 
 // Another copy of the program started with these documents: it runs in a
 // thread of its own while this one answers on the event loop. YES when it

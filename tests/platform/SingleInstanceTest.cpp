@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -11,8 +10,6 @@
 
 #include "TestSupport.h"
 
-#include <atomic>
-#include <thread>
 
 using platform::SingleInstance;
 
@@ -72,9 +69,8 @@ TEST_F(SingleInstanceTest, AnythingButAHandOverIsDroppedUnanswered)
     SingleInstance first(data.path(), sockets.path());
     ASSERT_TRUE(first.claimOrHandOver({}));
     QSignalSpy received(&first, &SingleInstance::documentsReceived);
-    std::atomic<bool> done = false;
     QByteArray answer;
-    std::thread peer([&] {
+    testsupport::runWhileAnswering([&] {
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
         if (socket.waitForConnected(1000)) {
@@ -83,14 +79,7 @@ TEST_F(SingleInstanceTest, AnythingButAHandOverIsDroppedUnanswered)
             socket.waitForReadyRead(500);
             answer = socket.readAll();
         }
-        done = true;
     });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    peer.join();
-    QCoreApplication::processEvents();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_EQ(received.size(), 0);
     // It still takes the next copy's documents.
