@@ -2,7 +2,11 @@
 # Pictures of the readability statistics panel and the Fry graph for a
 # built-in story, taken from the real panels on Xvfb, for the README.
 #   tools/shots/readability.sh [build folder] [display number]
+# Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb xdotool imagemagick)"; exit 1; }
+done
 BUILD=${1:-build}
 N=${2:-57}
 OUT=docs/images
