@@ -44,6 +44,7 @@ TEST_F(ReadabilityTest, WordsAndSentenceEnds)
         {"Washington D.C.", 3, 0, 0},
         {"\r\n   word\r\n", 1, 0, 0},
         {"1,000 and 2.5", 3, 0, 0},
+        {"i.e.g.", 3, -1, -1},          // two abbreviations overlapping take back more than they add
     };
     for (const Case& c : cases) {
         TextStats s(c.text);
@@ -216,6 +217,14 @@ TEST_F(ReadabilityTest, TextsWithNothingToMeasure)
         EXPECT_EQ(x, 0);
         EXPECT_EQ(y, 0);
         EXPECT_EQ(label(s), "N/A") << c.text;
+    }
+    {
+        // Even then every figure is a number.
+        TextStats odd("i.e.g.");
+        EXPECT_DOUBLE_EQ(odd.wordsPerSentence(), -3.0);
+        EXPECT_GE(odd.fleschReadingEase(), 0.0);
+        EXPECT_TRUE(std::isfinite(odd.fleschKincaidGrade()));
+        EXPECT_TRUE(std::isfinite(odd.spacheGrade()));
     }
     TextStats nothing(nullptr, 40);
     EXPECT_EQ(nothing.wordCount(), 0);
