@@ -121,7 +121,7 @@ std::string_view TextStats::keep(std::string_view word)
 
 void TextStats::collectMarkedWords()
 {
-    if (!std::memchr(m_pText, '@', static_cast<size_t>(m_nTextLength)))
+    if (m_nTextLength == 0 || !std::memchr(m_pText, '@', static_cast<size_t>(m_nTextLength)))
         return;
     char buffer[kMaxWordBytes + 1];
     bool breakBefore = true;
