@@ -316,8 +316,12 @@ TEST_F(KeyMappingTest, ShortOrOddFilesAreReadAsStoredAndNeverMisfire)
     const std::string stored = readFile(file());
 
     map().loadPrefsFileForUser("Ann");
-    EXPECT_EQ(readFile(file()), stored); // read as it is, not rewritten
+    // Read as it is, but for the entry that is no binding: it takes its
+    // slot's default, and the file as it was is kept aside.
+    EXPECT_EQ(readFile(file() + ".damaged"), stored);
+    EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(map().bindingCount(), 6);
+    EXPECT_EQ(press(Qt::Key_Down, kControl), "SlowerSpeedOneUnitNotification");
     EXPECT_EQ(press(Qt::Key_D, kControl), "ToggleSliderViewNotification");
     EXPECT_EQ(press(Qt::Key_Up), "");
     EXPECT_EQ(press(Qt::Key_A), "");
@@ -330,8 +334,7 @@ TEST_F(KeyMappingTest, ShortOrOddFilesAreReadAsStoredAndNeverMisfire)
         map().keyStrokeByIndex(slot);
     EXPECT_EQ(map().keyStrokeByIndex(2), "");
     EXPECT_EQ(map().keyStrokeByIndex(10), "");
-    EXPECT_TRUE(map().dictAtIndex(5).isDict());
-    EXPECT_EQ(map().dictAtIndex(5).size(), 0u);
+    EXPECT_EQ(map().dictAtIndex(5).size(), 5u);
     EXPECT_EQ(map().dictAtIndex(99).size(), 0u);
 
     // Binding a slot past the end fills the gap with unbound slots.
