@@ -4,6 +4,7 @@
 #include "reader/keys/KeyTranslate.h"
 #include "platform/StringTables.h"
 #include "StripTestSupport.h"
+#include "Unprivileged.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -491,6 +493,28 @@ TEST_F(ChangeKeyMapPanelTest, PictureOfTheSheet)
     clickOK();
     QApplication::processEvents();
     striptest::savePicture(panel.get(), "change-key-sheet.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyMappingTest, AnUnreadableFileIsNeitherReplacedByDefaultsNorByAChange)
+{
+    map().loadPrefsFileForUser("Ann");
+    map().setKeyShiftKeyControlKeyAtIndex(1, true, false, 13); // Shift S for the sentence search
+    const std::string stored = readFile(file());
+    ::chmod((data() + file()).c_str(), 0);
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               map().loadPrefsFileForUser("Ann");
+                                               map().setKeyShiftKeyControlKeyAtIndex(2, false, false, 13);
+                                               map().defaultValues();
+                                               c.expect(alerts.shown.size() == 1, "not told once");
+                                           }),
+              "");
+    ::chmod((data() + file()).c_str(), 0644);
+    EXPECT_EQ(readFile(file()), stored);
 }
 
 } // namespace
