@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafAlert.h"
+#include "foundation/users/LeafEncryption.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
 #include "platform/StringTables.h"
@@ -250,6 +251,18 @@ bool LeafAdmin::getPasswordForUser(char* buffer128, const std::string& name)
     }
     std::memcpy(buffer128, bytes.data(), std::min(bytes.size(), kPasswordBufferSize - 1));
     return true;
+}
+
+LeafAdmin::PasswordState LeafAdmin::passwordStateForUser(const std::string& name)
+{
+    if (!doesPasswordExistForUser(name))
+        return PasswordState::None;
+    std::string bytes;
+    if (!platform::AtomicFile::read(filePathForUser(kPasswordFile, name), bytes) || bytes.empty() ||
+        bytes.size() > kPasswordBufferSize || bytes.back() != '\0')
+        return PasswordState::Damaged;
+    bytes.pop_back();
+    return LeafEncryption::isUsableStoredForm(bytes) ? PasswordState::Set : PasswordState::Damaged;
 }
 
 bool LeafAdmin::doesPasswordExistForUser(const std::string& name) { return doesFileExistForUser(kPasswordFile, name); }

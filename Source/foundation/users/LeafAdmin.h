@@ -67,6 +67,11 @@ public:
     // buffer of 128 bytes, always NUL-terminated. NO (buffer "") without a
     // ".PSWD"; a damaged one (empty) yields a form that matches no entry.
     bool getPasswordForUser(char* buffer128, const std::string& name);
+    // Whether the user has a password, and whether its file can be used:
+    // Damaged for one that cannot be read, is empty or too long, has no end,
+    // or holds no hash that may be computed.
+    enum class PasswordState { None, Set, Damaged };
+    PasswordState passwordStateForUser(const std::string& name);
     bool doesPasswordExistForUser(const std::string& name);
     void deletePasswordFile(const std::string& name);
 
