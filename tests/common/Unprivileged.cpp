@@ -11,12 +11,10 @@
 
 namespace testsupport {
 
-namespace {
-
-// Gives the folder and what it holds to the unprivileged user, links
-// included (not followed), so the child works on it as its owner.
 void giveAway(const std::string& folder)
 {
+    if (::geteuid() != 0)
+        return;
     namespace fs = std::filesystem;
     std::error_code ec;
     ::lchown(folder.c_str(), kUnprivilegedId, kUnprivilegedId);
@@ -24,6 +22,8 @@ void giveAway(const std::string& folder)
          it.increment(ec))
         ::lchown(it->path().c_str(), kUnprivilegedId, kUnprivilegedId);
 }
+
+namespace {
 
 void writeAll(int fd, const std::string& s)
 {
@@ -43,7 +43,7 @@ void writeAll(int fd, const std::string& s)
 std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& body)
 {
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (!folder.empty())
         giveAway(folder);
     int fds[2];
     if (::pipe(fds) != 0)

@@ -28,7 +28,11 @@ constexpr unsigned kUnprivilegedId = 65534;
 // what body answered ("" when all went well), or why the child failed.
 // Files that body must not read are made unreadable by the caller
 // (chmod 0) before the call; as their owner the child cannot read them.
+// An empty folder gives nothing away (the caller did it with giveAway).
 std::string runUnprivileged(const std::string& folder, const std::function<std::string()>& body);
+// As root: gives the folder and what it holds (links not followed) to the
+// unprivileged user; otherwise does nothing.
+void giveAway(const std::string& folder);
 
 // Tests use it as EXPECT_EQ(runUnprivileged(...), "").
 inline std::string runUnprivileged(const std::string& folder, const std::function<void(ChildChecks&)>& body)
