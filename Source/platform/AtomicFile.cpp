@@ -119,6 +119,7 @@ bool AtomicFile::write(const std::string& path, const void* data, size_t size, m
     auto fail = [&](const char* what, int err) {
         if (error)
             *error = std::string(what) + " " + path + ": " + std::strerror(err ? err : EIO);
+        errno = err ? err : EIO; // for callers that map it to a message
         return false;
     };
     const auto slash = path.find_last_of('/');
@@ -136,7 +137,9 @@ bool AtomicFile::write(const std::string& path, const void* data, size_t size, m
     if (dirFd < 0)
         return fail("open", errno);
     auto closeDir = [&](bool result) {
+        const int e = errno;
         ::close(dirFd);
+        errno = e;
         return result;
     };
 

@@ -91,6 +91,10 @@ public:
     // to refuse creating a case-only variant.
     static std::optional<std::string> findEntryIgnoringCase(const std::string& folderPath,
                                                             const std::string& macRomanName);
+    // The same entry's name as the disk holds it (UTF-8, and decomposed when
+    // the name was copied from a disk that decomposes), for building paths;
+    // the name's own UTF-8 form when there is no such entry.
+    static std::string diskNameIgnoringCase(const std::string& folderPath, const std::string& macRomanName);
     // YES when path lies strictly below folder, comparing resolved components
     // ("..", and symlinks of the folders on the way; the last component itself
     // is not followed, so a link inside the folder counts as inside).

@@ -31,21 +31,26 @@ QString shown(const std::string& path) { return QString::fromStdString(filenotic
 
 namespace settingsfile {
 
-bool setAside(const std::string& path, std::string* asideOut)
+std::string asideName(const std::string& path)
 {
-    for (int n = 1; n <= 100; ++n) {
+    for (int n = 1; n <= 1000; ++n) {
         const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
         struct stat st;
-        if (::lstat(aside.c_str(), &st) == 0)
-            continue; // an earlier damaged file may hold what this one lost
-        if (std::rename(path.c_str(), aside.c_str()) != 0)
-            return false;
-        filenotices::damagedSetAside(path, aside);
-        if (asideOut)
-            *asideOut = aside;
-        return true;
+        if (::lstat(aside.c_str(), &st) != 0)
+            return aside; // an earlier damaged file may hold what this one lost
     }
-    return false;
+    return {};
+}
+
+bool setAside(const std::string& path, std::string* asideOut)
+{
+    const std::string aside = asideName(path);
+    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
+        return false;
+    filenotices::damagedSetAside(path, aside);
+    if (asideOut)
+        *asideOut = aside;
+    return true;
 }
 
 ReadResult readDictionary(const std::string& path, PlistValue& out, const Mend& mend)
@@ -145,6 +150,20 @@ void saveFailed(const std::string& path, const std::string& reason)
 void saveSucceeded(const std::string& path) { g_saveFailedTold.erase(path); }
 
 void writeProtected(const std::string& path) { tell("FileWriteProtected", shown(path)); }
+
+bool writeContentFile(const std::string& path, std::string_view bytes)
+{
+    std::string error;
+    if (platform::AtomicFile::write(path, bytes, 0666, &error)) {
+        saveSucceeded(path);
+        return true;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+        writeProtected(path);
+    else
+        saveFailed(path, error);
+    return false;
+}
 
 void resetForTesting()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,8 @@ ReadResult readDictionary(const std::string& path, platform::PlistValue& out, co
 // Renames the file to "<path>.damaged" (or "-2", "-3"... beside an earlier
 // one) and tells the user; NO when it cannot be moved.
 bool setAside(const std::string& path, std::string* aside = nullptr);
+// The name setAside would give the file now.
+std::string asideName(const std::string& path);
 
 // What a value is expected to be. Numbers, flags and reals stand in for each
 // other, as files written elsewhere may store a flag as 0 or 1.
@@ -59,6 +62,10 @@ void saveFailed(const std::string& path, const std::string& reason);
 void saveSucceeded(const std::string& path);
 // A file the account may not change is not replaced.
 void writeProtected(const std::string& path);
+// Writes a whole content file (a story, a quiz, a drill text) through the
+// atomic write and, when that fails, says why: a file this account may not
+// change, or a failed save. NO when nothing was written.
+bool writeContentFile(const std::string& path, std::string_view bytes);
 // The path as the user should read it: below the data folder, relative to it.
 std::string shownPath(const std::string& path);
 

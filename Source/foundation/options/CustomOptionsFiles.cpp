@@ -41,8 +41,7 @@ bool CustomOptionsFiles::getFilePathFromFileName(std::string& path, const std::s
     if (!ObjUtils::isValidName(fileName, 255))
         return false;
     const std::string folder = optionsFolder();
-    const std::string spelling = ObjUtils::findEntryIgnoringCase(folder, fileName).value_or(fileName);
-    path = folder + platform::MacRoman::toUtf8(spelling);
+    path = folder + ObjUtils::diskNameIgnoringCase(folder, fileName);
     return true;
 }
 

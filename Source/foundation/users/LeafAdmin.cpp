@@ -29,6 +29,14 @@ bool isDirectory(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A user folder is a folder, never a link: one planted there would lead the
+// user's files out of the data folder or into another user's folder.
+bool isRealFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // A file of a user folder: one plain component.
 bool isValidFileName(const std::string& name)
 {
@@ -79,7 +87,7 @@ std::optional<std::string> LeafAdmin::existingSpelling(const std::string& name)
     if (!isValidUserName(name))
         return std::nullopt;
     const std::optional<std::string> found = ObjUtils::findEntryIgnoringCase(usersPath(), name);
-    if (!found || !isValidUserName(*found) || !isDirectory(usersPath() + platform::MacRoman::toUtf8(*found)))
+    if (!found || !isValidUserName(*found) || !isRealFolder(usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name)))
         return std::nullopt;
     return found;
 }
@@ -152,8 +160,7 @@ std::string LeafAdmin::userFolderPath(const std::string& name)
 {
     if (!isValidUserName(name))
         return {};
-    const std::string spelling = existingSpelling(name).value_or(name);
-    return usersPath() + platform::MacRoman::toUtf8(spelling) + "/";
+    return usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name) + "/";
 }
 
 bool LeafAdmin::doesUserExist(const std::string& name) { return existingSpelling(name).has_value(); }
@@ -173,8 +180,8 @@ void LeafAdmin::deleteFileForUser(const std::string& fileName, const std::string
 
 void LeafAdmin::deleteTheUser(const std::string& name)
 {
-    if (const std::optional<std::string> spelling = existingSpelling(name))
-        ObjUtils::removeFolderWithPath(usersPath() + platform::MacRoman::toUtf8(*spelling));
+    if (existingSpelling(name))
+        ObjUtils::removeFolderWithPath(usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name));
 }
 
 // ---------------------------------------------------------------- current user
