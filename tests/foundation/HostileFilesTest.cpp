@@ -146,4 +146,24 @@ TEST_F(HostileFilesTest, NamesStoredDecomposedOpenByTheirSpellingOnDisk)
     EXPECT_FALSE(exists("Users/Ren\xC3\xA9"));
 }
 
+TEST_F(HostileFilesTest, NamesThatPassForAnotherAreRefused)
+{
+    fs::create_directories(data() + "CustomOptions3");
+    EXPECT_FALSE(CustomOptionsFiles::createOptionsSet("# Mine"));
+    EXPECT_FALSE(CustomOptionsFiles::createOptionsSet("#"));
+    EXPECT_FALSE(exists("CustomOptions3/# Mine.db"));
+    EXPECT_TRUE(CustomOptionsFiles::createOptionsSet("Mine #1"));
+
+    const struct {
+        std::string name;
+        bool valid;
+    } users[] = {
+        {"Admin", true},       {"Admin ", false},     {"Admin\xCA", false}, {"Adm\xF5n", false},
+        {"\xCA" "Admin", false}, {"aDMIN\t", false},  {"Admins", true},     {"Ad min", true},
+        {"Bob ", true},
+    };
+    for (const auto& u : users)
+        EXPECT_EQ(LeafAdmin::isValidUserName(u.name), u.valid) << u.name;
+}
+
 } // namespace

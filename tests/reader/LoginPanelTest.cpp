@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,6 +234,24 @@ TEST_F(LoginPanelTest, ADamagedPasswordFileIsSaidToBeDamagedAndNeverComputed)
         EXPECT_FALSE(LeafAdmin::instance().validUser());
         EXPECT_EQ(readFile("Users/Ann/.PSWD"), bytes) << "a damaged file is not replaced from the panel";
     }
+}
+
+TEST_F(LoginPanelTest, NamesThatOnlyLookLikeAdminAreRefused)
+{
+    makeUser("Admin", std::string("admin"));
+    for (const QString& name : {QStringLiteral("Admin "), QString::fromUtf8("Admin\xC2\xA0"),
+                                QString::fromUtf8("Adm\xC4\xB1n"), QStringLiteral("ADMIN")}) {
+        alerts.shown.clear();
+        open();
+        panel->mUserNameText->setText(name); // typed: the test's keyboard has no such letters
+        typePasswords("pw", "pw");
+        start();
+        start();
+        expectAlerts({"InvalidUserName", "InvalidUserName"});
+        EXPECT_TRUE(stillOpen());
+        EXPECT_FALSE(LeafAdmin::instance().validUser()) << name.toStdString();
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data() + "Users"), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(LoginPanelTest, ExistingUserWithAPassword)

@@ -56,7 +56,8 @@ int CustomOptionsFiles::getParentRef(FileRef* ref)
 bool CustomOptionsFiles::createOptionsSet(const std::string& setName)
 {
     std::string path;
-    if (!getFilePathFromFileName(path, setName))
+    // Names beginning with "#" are the built-in sets, in this store as in the others.
+    if (ObjUtils::readOnlyName(setName) || !getFilePathFromFileName(path, setName))
         return false;
     return ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(path, "dosa", "dosa", nullptr) ==
            ObjUtils::kNoErr;
@@ -87,7 +88,8 @@ bool CustomOptionsFiles::removeOptionsSet(const std::string& setName)
 int CustomOptionsFiles::readSetFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A set file that is a link is not followed: nothing outside the store is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return ObjUtils::osErrFromErrno(errno);
     char chunk[65536];

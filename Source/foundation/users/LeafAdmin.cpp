@@ -68,6 +68,28 @@ void showError(const QString& key, int severity)
 
 } // namespace
 
+namespace {
+
+// The name as it looks: blanks and no-break spaces at its ends dropped, a
+// dotless i read as i. "Admin " and "Admın" look like the administrator.
+std::string lookAlike(const std::string& name)
+{
+    constexpr unsigned char kNoBreakSpace = 0xCA, kDotlessI = 0xF5; // Mac Roman
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == kNoBreakSpace; };
+    size_t from = 0, to = name.size();
+    while (from < to && blank(static_cast<unsigned char>(name[from])))
+        ++from;
+    while (to > from && blank(static_cast<unsigned char>(name[to - 1])))
+        --to;
+    std::string shown = name.substr(from, to - from);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) == kDotlessI)
+            c = 'i';
+    return shown;
+}
+
+} // namespace
+
 LeafAdmin& LeafAdmin::instance()
 {
     static LeafAdmin admin;
@@ -78,8 +100,9 @@ bool LeafAdmin::isValidUserName(const std::string& name)
 {
     if (!ObjUtils::isValidName(name, kMaxUserNameLength))
         return false;
-    // Another spelling of the administrator would reach its folder.
-    return name == kAdmin || !equalsIgnoringAsciiCase(name, kAdmin);
+    // Another spelling of the administrator, or a name that only looks like
+    // it, would reach its folder or pass for it in lists.
+    return name == kAdmin || !equalsIgnoringAsciiCase(lookAlike(name), kAdmin);
 }
 
 std::optional<std::string> LeafAdmin::existingSpelling(const std::string& name)
