@@ -15,8 +15,10 @@
 //
 // Conventions:
 // - A std::string that is a path (or a path component) is UTF-8, the form names
-//   have on disk. Char buffers that hold paths (getExternalDir, getInternalDir)
-//   and every name/text byte string are Mac Roman; convert with platform::MacRoman.
+//   have on disk. getExternalDir and getInternalDir fill Mac Roman buffers
+//   and fail for a folder whose path has no Mac Roman form, so nothing that
+//   reaches the disk is built on them; every name/text byte string is Mac
+//   Roman; convert with platform::MacRoman.
 // - An "open file" (forkGetS) is a stdio FILE*, so reads are buffered.
 // - Nothing here shows a message; callers decide what the user sees.
 class ObjUtils {

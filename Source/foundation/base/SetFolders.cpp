@@ -41,11 +41,9 @@ bool toPathBuffer(const std::string& utf8Path, char* buffer)
     if (!buffer)
         return false;
     buffer[0] = '\0';
-    std::string mac;
-    if (utf8Path.empty() || !platform::MacRoman::fromUtf8Strict(utf8Path, mac) ||
-        mac.size() >= ObjUtils::kPathBufferSize)
+    if (utf8Path.empty() || utf8Path.size() >= ObjUtils::kPathBufferSize)
         return false;
-    std::memcpy(buffer, mac.c_str(), mac.size() + 1);
+    std::memcpy(buffer, utf8Path.c_str(), utf8Path.size() + 1);
     return true;
 }
 

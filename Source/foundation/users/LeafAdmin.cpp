@@ -168,12 +168,9 @@ bool LeafAdmin::getDirectoryPathForUser(char* buffer, const std::string& name)
     buffer[0] = '\0';
     if (!usersDirectoryExists() || !createDirectoryForUser(name))
         return false;
-    const std::optional<std::string> spelling = existingSpelling(name);
-    char data[ObjUtils::kPathBufferSize];
-    if (!spelling || !ObjUtils::getExternalDir(data))
-        return false;
-    const std::string path = std::string(data) + kUsersFolder + "/" + *spelling + "/";
-    if (path.size() + 1 > ObjUtils::kPathBufferSize)
+    // The disk's spelling (UTF-8), so any data folder path fits.
+    const std::string path = userFolderPath(name);
+    if (path.empty() || path.size() + 1 > ObjUtils::kPathBufferSize)
         return false;
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return true;

@@ -32,8 +32,9 @@ public:
     bool createDirectoryForUser(const std::string& name);
     // The same, showing a message when the folder cannot be created.
     bool createUserDirectory(const std::string& name);
-    // buffer of 1024 bytes: data folder + "Users/" + name + "/" (Mac Roman),
-    // with the folder's own spelling. Creates the folder when it is missing.
+    // buffer of 1024 bytes: data folder + "Users/" + name + "/" as the disk
+    // spells it (UTF-8, whatever script the data folder's path is in).
+    // Creates the folder when it is missing.
     bool getDirectoryPathForUser(char* buffer, const std::string& name);
     // The user's folder as a UTF-8 file-system path ending in "/", with the
     // existing folder's spelling; empty when the name is refused. Creates nothing.
