@@ -105,12 +105,13 @@ TEST_F(CurrentPrefsTest, AnExistingFileIsReadAsItIsWithNoDefaultsMerged)
                                  "<key>CurActivity</key><string>12</string>\n");
     writeFile("Users/Ann/prefs", file);
     prefs().loadPrefsFileForUser("Ann");
-    // The text under a number key is left out: the file as it was is kept
-    // aside and the rest written back as it was read.
+    // The text under a number key gets the key's default: the file as it was
+    // is kept aside and the rest written back as it was read, with no other
+    // default merged in.
     EXPECT_EQ(readFile("Users/Ann/prefs.damaged"), file);
     EXPECT_EQ(alerts.shown.size(), 1u);
-    EXPECT_FALSE(stored().contains("CurActivity"));
-    EXPECT_EQ(stored().size(), 5u);
+    EXPECT_TRUE(stored().find("CurActivity")->type() == PlistValue::Type::Integer);
+    EXPECT_EQ(stored().size(), 6u);
 
     EXPECT_EQ(prefs().intValue("TipNumber"), 7);
     EXPECT_EQ(prefs().intValue("AveTotalTime"), 5000000000);

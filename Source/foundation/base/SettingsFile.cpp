@@ -106,12 +106,15 @@ bool isKind(const PlistValue& v, Kind kind)
     return false;
 }
 
-bool dropWrong(PlistValue& dict, const std::vector<Expected>& expected)
+bool dropWrong(PlistValue& dict, const std::vector<Expected>& expected, const PlistValue* defaults)
 {
     bool clean = true;
     for (const Expected& e : expected)
         if (const PlistValue* v = dict.find(e.key); v && !isKind(*v, e.kind)) {
-            dict.remove(e.key);
+            if (const PlistValue* d = defaults ? defaults->find(e.key) : nullptr)
+                dict.set(e.key, *d);
+            else
+                dict.remove(e.key);
             clean = false;
         }
     return clean;

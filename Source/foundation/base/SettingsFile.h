@@ -45,8 +45,10 @@ struct Expected {
     Kind kind;
 };
 // Leaves out each listed key of the dictionary whose value is of another
-// kind; true when there was none.
-bool dropWrong(platform::PlistValue& dict, const std::vector<Expected>& expected);
+// kind, or, with defaults, puts the default's value in its place; true when
+// there was none.
+bool dropWrong(platform::PlistValue& dict, const std::vector<Expected>& expected,
+               const platform::PlistValue* defaults = nullptr);
 
 } // namespace settingsfile
 

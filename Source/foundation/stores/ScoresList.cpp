@@ -138,11 +138,20 @@ bool ScoresList::loadFile()
     if (scores) {
         // A result that is no dictionary is left out; the others stay, and
         // the file as it was is set aside at the next change.
-        for (const PlistValue& entry : scores->elements()) {
+        using settingsfile::Kind;
+        const std::vector<settingsfile::Expected> fields = {
+            {"SpeedValue", Kind::Number},     {"PercentComp", Kind::Number}, {"Seconds", Kind::Number},
+            {"Name", Kind::String},           {"SetName", Kind::String},     {"PreSetOptionSet", Kind::String},
+            {"PreSetOption", Kind::String},   {"NormalMode", Kind::Number}};
+        for (PlistValue entry : scores->elements()) {
+            // A field of the wrong kind is left out (it reads as 0 or empty).
+            if (entry.isDict() && settingsfile::dropWrong(entry, fields)) {
+                m_pScoresList.push_back(std::move(entry));
+                continue;
+            }
+            m_state = FileState::Damaged;
             if (entry.isDict())
-                m_pScoresList.push_back(entry);
-            else
-                m_state = FileState::Damaged;
+                m_pScoresList.push_back(std::move(entry));
         }
         m_scores.reserve(m_pScoresList.size());
         for (const PlistValue& entry : m_pScoresList)

@@ -38,16 +38,17 @@ void CurrentPrefs::loadPrefsFileForUser(const std::string& userName)
     if (path.empty())
         return;
     PlistValue read;
-    // A key of the defaults that holds a value of another kind is left out
-    // (it reads as missing), and the file as it was is kept aside.
+    // A key of the defaults that holds a value of another kind gets its
+    // default, and the file as it was is kept aside.
     const settingsfile::Mend mend = [this](PlistValue& d) {
         defaultValues();
+        const PlistValue defaults = std::move(m_prefs);
+        m_prefs = PlistValue();
         std::vector<settingsfile::Expected> expected;
-        for (const auto& [key, value] : m_prefs.items())
+        for (const auto& [key, value] : defaults.items())
             expected.push_back({key, value.type() == PlistValue::Type::String ? settingsfile::Kind::String
                                                                                 : settingsfile::Kind::Number});
-        m_prefs = PlistValue();
-        return settingsfile::dropWrong(d, expected);
+        return settingsfile::dropWrong(d, expected, &defaults);
     };
     const settingsfile::ReadResult result = settingsfile::readDictionary(path, read, mend);
     if (read.isDict()) {

@@ -140,15 +140,20 @@ void GlobalOptions::getMiscDefaults(MiscRec* rec)
 void GlobalOptions::loadOptionsPlist()
 {
     PlistValue root;
+    // A key that holds a value of another kind gets its default; the file as
+    // it was is kept aside.
     const settingsfile::ReadResult result = settingsfile::readDictionary(filePath(), root, [](PlistValue& d) {
         BrsRec b;
         MiscRec m;
+        getBRSDefaults(&b);
+        getMiscDefaults(&m);
+        const PlistValue defaults = dictionary(b, m, QString());
         std::vector<settingsfile::Expected> expected{{kFontSizeKey, settingsfile::Kind::Number},
                                                      {kFontNameKey, settingsfile::Kind::String},
                                                      {kOnlineHelpKey, settingsfile::Kind::String}};
         for (const NumberKey& k : numberKeys(b, m))
             expected.push_back({k.key, settingsfile::Kind::Number});
-        return settingsfile::dropWrong(d, expected);
+        return settingsfile::dropWrong(d, expected, &defaults);
     });
     m_unreadable = result == settingsfile::ReadResult::Failed;
     if (root.isDict()) {
@@ -177,16 +182,22 @@ void GlobalOptions::loadOptionsPlist()
     m_loaded = true;
 }
 
-bool GlobalOptions::saveOptionsPlist()
+PlistValue GlobalOptions::dictionary(BrsRec brs, MiscRec misc, const QString& onlineHelp)
 {
     PlistValue root = PlistValue::dict();
-    for (const NumberKey& k : numberKeys(m_brs, m_misc))
+    for (const NumberKey& k : numberKeys(brs, misc))
         root.set(k.key, PlistValue::integer(*k.field));
-    root.set(kFontSizeKey, PlistValue::integer(static_cast<uint32_t>(m_misc.fontSize)));
-    const size_t fontLength = strnlen(m_misc.fontName, sizeof m_misc.fontName);
-    root.set(kFontNameKey, PlistValue::string(platform::MacRoman::toUtf8(std::string_view(m_misc.fontName, fontLength))));
-    if (!m_onlineHelp.isEmpty())
-        root.set(kOnlineHelpKey, PlistValue::string(m_onlineHelp.toStdString()));
+    root.set(kFontSizeKey, PlistValue::integer(static_cast<uint32_t>(misc.fontSize)));
+    const size_t fontLength = strnlen(misc.fontName, sizeof misc.fontName);
+    root.set(kFontNameKey, PlistValue::string(platform::MacRoman::toUtf8(std::string_view(misc.fontName, fontLength))));
+    if (!onlineHelp.isEmpty())
+        root.set(kOnlineHelpKey, PlistValue::string(onlineHelp.toStdString()));
+    return root;
+}
+
+bool GlobalOptions::saveOptionsPlist()
+{
+    const PlistValue root = dictionary(m_brs, m_misc, m_onlineHelp);
     // A file there that could not be read is not replaced by what was not read from it.
     if (m_unreadable)
         return false;

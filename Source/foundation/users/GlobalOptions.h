@@ -63,6 +63,8 @@ public:
 private:
     GlobalOptions() = default;
     void loadOnce();
+    // The file's dictionary of the records.
+    static platform::PlistValue dictionary(BrsRec brs, MiscRec misc, const QString& onlineHelp);
 
     BrsRec m_brs;
     MiscRec m_misc;
