@@ -143,9 +143,10 @@ void drawChart(QPainter& p)
 
     const QRectF plot(QPointF(chartX(kLeastSyllables), chartY(kMostSentences)),
                       QPointF(chartX(kMostSyllables), chartY(kLeastSentences)));
-    const QFont small = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica"), 8);
-    const QFont title = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica"), 10);
-    const QFont grades = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 11);
+    // Sizes in pixels, as fonts are set.
+    const QFont small = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica"), 11);
+    const QFont title = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica"), 13);
+    const QFont grades = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 14);
     const QColor grid(0xdd, 0xdd, 0xdd);
     const QColor ink(0x20, 0x20, 0x20);
     const QColor band(0x1f, 0x4e, 0x8c);
