@@ -12,6 +12,7 @@
 #include "foundation/options/CurrentOptions.h"
 #include "foundation/stores/FilterOptions.h"
 #include "foundation/users/CurrentPrefs.h"
+#include "foundation/users/Classes.h"
 #include "foundation/users/GlobalOptions.h"
 #include "foundation/users/LeafAdmin.h"
 #include "platform/StringTables.h"
@@ -81,6 +82,26 @@ protected:
         watchdog.start(10000);
         return panel.exec();
     }
+    // The names a table shows.
+    static QStringList rows(const adminui::NameTable* t)
+    {
+        QStringList out;
+        for (int i = 0; i < t->count(); ++i)
+            out << t->item(i)->text();
+        return out;
+    }
+    // The classes as "name:user,user|name:", from an object or from the file.
+    static std::string classShape(const Classes& c)
+    {
+        std::string out;
+        for (int i = 0; i < c.count(); ++i) {
+            out += (i ? "|" : "") + c.getClassNameAtIndex(i).toStdString() + ":";
+            for (int u = 0; u < c.userCountAtClassIndex(i); ++u)
+                out += (u ? "," : "") + c.getUserAtIndexForClassAtIndex(u, i).toStdString();
+        }
+        return out;
+    }
+    static std::string classShape() { return classShape(Classes()); }
     // The modal panel up now, of that class.
     template <class Panel>
     static Panel* modal()
