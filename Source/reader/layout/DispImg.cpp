@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "foundation/stores/DrillFiles.h"
 #include "platform/MacRoman.h"
+#include "foundation/base/LeafFileDecode.h"
 #include "foundation/base/ObjUtils.h"
 #include "foundation/base/SetFolders.h"
 
@@ -179,8 +180,9 @@ void DispImg::loadImgFromSetAndFile(const std::string& setName, const std::strin
 {
     const std::string path = setfolders::filePath(DrillFiles::kFolderName, setName, fileName + DrillFiles::kSuffix);
     std::string bytes;
+    // A drill typed in UTF-8 names its pictures in Mac Roman, as everything here.
     if (!path.empty() && platform::AtomicFile::read(path, bytes))
-        loadImgFromBytes(bytes);
+        loadImgFromBytes(leaffile::decodeText(bytes));
 }
 
 const DispImgEntry* DispImg::getCurrentImage() const
