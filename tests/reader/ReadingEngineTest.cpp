@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -451,6 +452,32 @@ TEST(ReadingEngineLayout, HighlightPageRowsSitUnderTheirBlocks)
         EXPECT_EQ(drawn.text, "cc.");
         EXPECT_FLOAT_EQ(drawn.x, 50 + engine->stringWidth("aa bb, "));
         EXPECT_FLOAT_EQ(drawn.y, 0);
+    }
+}
+
+TEST(ReadingEngineLayout, HighlightLinesStayOnTheirRowsAfterAPageTurn)
+{
+    // One-line paragraphs with a blank line between them, a line height that
+    // is no whole number (as real fonts have), "Highlight Whole Lines" of 1.
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line" + std::to_string(i) + " here" + (i < 29 ? "\r\r" : "");
+    for (const float height : {95.0f, 130.0f, 213.0f, 480.0f}) {
+        SCOPED_TRACE(height);
+        auto engine = std::make_unique<ReadingEngine>(std::make_unique<FixedTextMeasure>(10, 10, 23.3f));
+        engine->setOptions(wideOptions(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightLines, 1));
+        engine->setViewSize(305, height);
+        load(*engine, text);
+        int pages = 0;
+        for (Laid b = layOut(*engine, true); b.words > 0; b = layOut(*engine, false)) {
+            pages += b.counts.flashes;
+            // The highlight is drawn on the row of the page that holds its words.
+            const auto drawn = engine->drawnLine(0);
+            const int row = static_cast<int>(std::lround(drawn.y / engine->lineHeight()));
+            EXPECT_EQ(engine->drawnBackgroundLine(row).text, drawn.text) << "row " << row;
+            EXPECT_FLOAT_EQ(engine->drawnBackgroundLine(row).y, drawn.y);
+        }
+        EXPECT_GT(pages, 1);
     }
 }
 

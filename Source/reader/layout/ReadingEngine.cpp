@@ -1,6 +1,7 @@
 #include "reader/layout/ReadingEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/MacRoman.h"
@@ -96,10 +97,11 @@ void ReadingEngine::resetToTopOfPage()
 
 int32_t ReadingEngine::linesDown() const
 {
-    const int32_t y = static_cast<int32_t>(m_sY);
-    if (y == 0)
-        return 0;
-    return static_cast<int32_t>(static_cast<float>(y) / lineHeight());
+    // The block's top is a sum of line heights. Cutting it to whole points
+    // first, with a line height that is no whole number, would give the row
+    // above: the page behind would start a row early and every highlight sit
+    // one row below its words.
+    return static_cast<int32_t>(std::lround(m_sY / lineHeight()));
 }
 
 int32_t ReadingEngine::calculateLinesLeft(int32_t y)
