@@ -16,6 +16,7 @@
 #include "reader/app/LoginPanel.h"
 #include "platform/StringTables.h"
 #include "TestSupport.h"
+#include "foundation/base/ObjUtils.h"
 
 using platform::AlertRequest;
 using platform::StringTables;
@@ -126,6 +127,14 @@ protected:
     std::unique_ptr<LoginPanel> panelHolder;
     LoginPanel* panel = nullptr;
 };
+
+TEST_F(LoginPanelTest, OpensCentredOnTheScreen)
+{
+    panel->initialize();
+    panel->show();
+    const QPoint centre = ObjUtils::visibleRect().center();
+    EXPECT_LE((panel->frameGeometry().center() - centre).manhattanLength(), 2);
+}
 
 TEST_F(LoginPanelTest, FirstRunCreatesTheAdministratorWithAPasswordTypedTwice)
 {
