@@ -1,7 +1,9 @@
 #include "reader/panels/SetFontAndColorsPanel.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -112,8 +114,14 @@ void SetFontAndColorsPanel::SetFontButton()
         connect(m_fontPanel, &QFontDialog::currentFontChanged, this, &SetFontAndColorsPanel::changeFont);
     }
     {
+        // The chooser lists the faces the font database holds: a name the
+        // system stands another font in for (Helvetica) is shown as the face
+        // the reader really draws, not as the chooser's first family.
+        const QFontInfo drawn(m_nsFont);
+        QFont shown = QFontDatabase::font(drawn.family(), drawn.styleName(), 12);
+        shown.setPointSizeF(m_nsFont.pointSizeF() > 0 ? m_nsFont.pointSizeF() : drawn.pointSizeF());
         const QSignalBlocker quiet(m_fontPanel);
-        m_fontPanel->setCurrentFont(m_nsFont);
+        m_fontPanel->setCurrentFont(shown);
     }
     m_fontPanel->show();
     m_fontPanel->raise();
