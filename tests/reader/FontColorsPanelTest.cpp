@@ -84,13 +84,14 @@ TEST(FontColorRules, StoredNamesFindTheirFaceAgain)
             const auto name = fc::storedFontName(chosen);
             ASSERT_TRUE(name.has_value());
             EXPECT_LE(name->size(), 127u);
+            const QFont found = ObjUtils::fontWithNameSize(QString::fromStdString(*name), 20);
             const QRawFont want = QRawFont::fromFont(chosen);
-            const QRawFont got = QRawFont::fromFont(ObjUtils::fontWithNameSize(QString::fromStdString(*name), 20));
-            EXPECT_EQ(got.familyName(), want.familyName()) << *name;
+            const QRawFont got = QRawFont::fromFont(found);
+            // The very face: its own PostScript name, weight and slant (a
+            // face may be listed under two family names).
+            EXPECT_EQ(ObjUtils::postScriptNameOfFont(found), ObjUtils::postScriptNameOfFont(chosen)) << *name;
             EXPECT_EQ(got.weight() >= QFont::Bold, want.weight() >= QFont::Bold) << *name;
-            if (name->find('-') != std::string::npos) {
-                EXPECT_EQ(got.styleName(), want.styleName()) << *name;
-            }
+            EXPECT_EQ(QFontInfo(found).italic(), QFontInfo(chosen).italic()) << *name;
             ++faces;
         }
     }
