@@ -1167,6 +1167,39 @@ TEST(ReadingEngineNavigation, MarginOfAFormattedPage)
     EXPECT_EQ(noText.longestLine(), 0);
 }
 
+TEST(ReadingEngineNavigation, TheWidestLineOfALargeTextIsTheWidestMeasuredWhole)
+{
+    // In the real font, whose kerning makes a line narrower than its letters;
+    // long enough to be searched in parts at once.
+    std::string text = longText(1200000, 11);
+    text[text.size() / 3] = '\r'; // a line break where a part may begin
+    text += "\r" + std::string(300, 'W') + "\r\r\rAVAVAV To Ty";
+    auto engine = std::make_unique<ReadingEngine>();
+    OptionsRec o = wideOptions(4, 6, 1);
+    o.font.size = 18;
+    std::snprintf(o.font.fontName, sizeof o.font.fontName, "DejaVuSans");
+    engine->setOptions(o);
+    engine->setFontAttribute(o.font);
+    engine->setViewSize(640, 480);
+    load(*engine, text);
+    ASSERT_GT(text.size(), 4u << 20);
+    int32_t widest = 0;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\r', at), text.size());
+        const std::string_view line = std::string_view(text).substr(at, std::min<size_t>(end - at, 255));
+        widest = std::max(widest, static_cast<int32_t>(engine->stringWidth(line)));
+        at = text.find_first_not_of('\r', end);
+        if (at == std::string::npos)
+            break;
+    }
+    EXPECT_EQ(engine->longestLine(), widest + 15);
+    EXPECT_EQ(engine->longestLine(), widest + 15) << "asked again";
+    o.font.size = 30; // another font: found again
+    engine->setOptions(o);
+    engine->setFontAttribute(o.font);
+    EXPECT_GT(engine->longestLine(), widest + 15);
+}
+
 TEST(ReadingEngineNavigation, LinesThatFitTheView)
 {
     auto engine = wideEngine(wideOptions(0, 2, 1), "aa", 305, 73); // 60 high, lines of 20

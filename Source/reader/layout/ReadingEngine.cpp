@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/MacRoman.h"
 
@@ -57,10 +58,15 @@ void ReadingEngine::setViewSize(float width, float height)
 
 void ReadingEngine::setFontAttribute(const FontAttribRec& font)
 {
+    // The same face and size again (options are applied often) keeps what
+    // was worked out for it: the widest line, the states of the replay.
+    const bool same = std::strncmp(m_font.fontName, font.fontName, FontAttribRec::kFontNameSize - 1) == 0 &&
+                      m_font.size == font.size && m_font.style == font.style;
     m_font = font;
     m_font.fontName[FontAttribRec::kFontNameSize - 1] = '\0';
     m_measure->setFontAttribute(m_font);
-    ++m_fontGeneration;
+    if (!same || m_fontGeneration == 0)
+        ++m_fontGeneration;
 }
 
 void ReadingEngine::setNeedsDisplayHandler(std::function<void()> handler) { m_needsDisplay = std::move(handler); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,6 +304,15 @@ private:
     char m_cChar = ' ';
     bool m_bGraphics = false;
     OptionsRec m_options;
+
+    // The widest formatted line of the text in the font it was found for.
+    struct WidestKey {
+        uint64_t text = 0, font = 0;
+        float lineHeight = 0, spaceWidth = 0;
+        bool operator==(const WidestKey&) const = default;
+    };
+    std::optional<WidestKey> m_widestKey;
+    int32_t m_widest = 0;
 
     uint64_t m_textGeneration = 0;
     uint64_t m_fontGeneration = 0;

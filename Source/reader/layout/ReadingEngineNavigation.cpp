@@ -370,21 +370,6 @@ void ReadingEngine::searchString(std::string_view macRoman)
     refreshDisplay();
 }
 
-int32_t ReadingEngine::widestFormattedLine()
-{
-    TextData& t = text();
-    const int32_t saved = t.current();
-    t.setCurrent(0);
-    int32_t widest = 0;
-    int32_t length = 0;
-    while (const char* lineStart = t.getNextFormattedLineAndLength(length)) {
-        const size_t bytes = std::min(static_cast<size_t>(length), kMaxMeasuredLineBytes);
-        widest = std::max(widest, static_cast<int32_t>(stringWidth(std::string_view(lineStart, bytes))));
-    }
-    t.setCurrent(saved);
-    return widest;
-}
-
 int32_t ReadingEngine::longestLine()
 {
     if (!m_textdata)
