@@ -1229,6 +1229,83 @@ TEST(ReadingEngineNavigation, HighlightStepsBackExactlyThroughALongText)
     }
 }
 
+TEST(ReadingEngineNavigation, StatesMadeAheadGiveTheBlocksOfTheReplayFromTheStart)
+{
+    // Wherever a reader jumps to and steps back from, an engine whose states
+    // were made ahead shows what the replay from the start of the text shows.
+    const std::string text = longText(2500, 13);
+    for (const int mode : {3, 4}) {
+        for (const int opt : {7, 8, 9}) {
+            SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(opt));
+            const OptionsRec o = wideOptions(mode, opt, opt == 8 ? 3 : 2);
+            auto ahead = wideEngine(o, text);
+            ahead->setReplayStridesForTesting(1 << 30, 7); // states only from the thread, close together
+            auto fromStart = wideEngine(o, text);
+            fromStart->setBackgroundReplay(false);
+            fromStart->setReplayStridesForTesting(1 << 30, 1 << 30);
+            ahead->refreshDisplay();
+            ASSERT_TRUE(ahead->waitForReplayStates());
+            EXPECT_FALSE(fromStart->waitForReplayStates());
+            for (const int percent : {3, 31, 50, 77, 97}) {
+                SCOPED_TRACE(percent);
+                for (ReadingEngine* e : {ahead.get(), fromStart.get()}) {
+                    e->setPercent(percent);
+                    e->refreshDisplay();
+                    step(*e, false);
+                    step(*e, false);
+                }
+                ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text));
+                for (int back = 0; back < 3; ++back) {
+                    ASSERT_EQ(stepBack(*ahead), stepBack(*fromStart));
+                    ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text)) << "back-step " << back + 1;
+                    // From a state near the block, twice over (to the block, then to the one before).
+                    EXPECT_LE(ahead->replayedBlocks(), 2 * 7 + 2);
+                    if (percent >= 31)
+                        EXPECT_GT(fromStart->replayedBlocks(), 40);
+                }
+                bool ha = false, hf = false;
+                const int32_t repeat = text.size() * percent / 150;
+                ASSERT_EQ(ahead->backToPosReset(repeat, ha), fromStart->backToPosReset(repeat, hf));
+                ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text)) << "repeat";
+            }
+        }
+    }
+}
+
+TEST(ReadingEngineNavigation, ALongReplayCanBeStoppedAndLeavesTheBlockOnScreen)
+{
+    const std::string text = longText(2500, 14);
+    auto engine = wideEngine(wideOptions(4, 7, 2), text);
+    engine->setBackgroundReplay(false);
+    engine->setPercent(80);
+    engine->refreshDisplay();
+    step(*engine, false);
+    const Shown before = shown(*engine, text);
+    int64_t told = 0, total = 0;
+    engine->setLongWorkHandler(
+        [&](int64_t done, int64_t all) {
+            told = done;
+            total = all;
+            return false; // Cancel
+        },
+        0);
+    bool highlighted = true;
+    EXPECT_FALSE(engine->backBlock(highlighted));
+    EXPECT_FALSE(highlighted);
+    EXPECT_GT(total, static_cast<int64_t>(text.size() / 2));
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(shown(*engine, text), before);
+    // Going on, the run shows what it would have shown.
+    auto untouched = wideEngine(wideOptions(4, 7, 2), text);
+    untouched->setBackgroundReplay(false);
+    untouched->setPercent(80);
+    untouched->refreshDisplay();
+    step(*untouched, false);
+    step(*untouched, false);
+    step(*engine, false);
+    EXPECT_EQ(shown(*engine, text), shown(*untouched, text));
+}
+
 TEST(ReadingEngineNavigation, HighlightReplayFollowsChangedOptions)
 {
     const std::string text = longText(1400, 4);

@@ -22,7 +22,11 @@ ReadingEngine::ReadingEngine(std::unique_ptr<TextMeasure> measure) : m_measure(s
     reset();
 }
 
-ReadingEngine::~ReadingEngine() = default;
+ReadingEngine::~ReadingEngine()
+{
+    // The thread that makes states ahead reads the text: it ends first.
+    m_worker.reset();
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -159,6 +163,7 @@ TextData& ReadingEngine::text()
 
 void ReadingEngine::initDataWithSize(char* data, int32_t size)
 {
+    m_worker.reset(); // it reads the old text
     m_bGraphics = false;
     text().initDataWithSize(data, size);
     ++m_textGeneration;
@@ -180,6 +185,8 @@ void ReadingEngine::refreshDisplay()
 {
     int32_t chars = 0;
     refreshDisplayNumChars(chars);
+    // A new text, options or view: the replay's states are made ahead again.
+    ensureReplayStates();
 }
 
 int32_t ReadingEngine::refreshDisplayNumChars(int32_t& numChars)

@@ -116,3 +116,156 @@ int32_t ReadingEngine::widestFormattedLine()
     m_widest = widest;
     return widest;
 }
+
+// ---------------------------------------------------------------- replay states made ahead
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// Lays the text out from its start, block after block, exactly as the
+// highlight replay does, on an engine of its own (its own measure, reading
+// the owner's text), and keeps the layout state every few blocks.
+class ReadingEngine::ReplayWorker {
+public:
+    ReplayWorker(const ReadingEngine& owner, const ReplayKey& key, std::unique_ptr<TextMeasure> measure,
+                 int32_t stride)
+        : key(key)
+    {
+        auto engine = std::make_unique<ReadingEngine>(std::move(measure));
+        engine->m_backgroundReplay = false;
+        engine->m_options = owner.m_options;
+        engine->m_font = owner.m_font; // the measure has its font already
+        engine->setViewSize(owner.m_boundsWidth, owner.m_boundsHeight);
+        int32_t size = 0;
+        const char* data = owner.m_textdata->bufferAndSize(size);
+        engine->text().viewDataWithSize(data, size);
+        m_thread = std::thread([this, e = std::move(engine), stride]() mutable { run(*e, stride); });
+    }
+    ~ReplayWorker()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // The last kept state that is usable and lies past index.
+    void latest(const std::function<bool(int32_t, const LayoutState&)>& usable, int32_t& index, LayoutState& state)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (auto it = m_states.rbegin(); it != m_states.rend() && it->first > index; ++it) {
+            if (usable(it->first, it->second)) {
+                index = it->first;
+                state = it->second;
+                return;
+            }
+        }
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done; });
+    }
+
+    const ReplayKey key;
+
+private:
+    void run(ReadingEngine& e, int32_t stride)
+    {
+        // Block 0 and what follows as the replay lays them out.
+        e.reset();
+        e.text().setPosition(0);
+        int32_t letters = 0;
+        e.refreshDisplayNumChars(letters);
+        BurstCounts counts;
+        int32_t delay = 0;
+        for (int32_t index = 1; !m_stop; ++index) {
+            if (e.displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
+                break;
+            if (index % stride == 0) {
+                LayoutState s = e.saveLayoutState(letters);
+                const std::lock_guard lock(m_mutex);
+                m_states.emplace_back(index, std::move(s));
+            }
+        }
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished.notify_all();
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::vector<std::pair<int32_t, LayoutState>> m_states;
+    std::thread m_thread;
+};
+
+void ReadingEngine::WorkerDeleter::operator()(ReplayWorker* worker) const { delete worker; }
+
+void ReadingEngine::ensureReplayStates()
+{
+    if (!m_backgroundReplay || !m_textdata || !isHighlightOpt(m_options.displayMode.modeOpt))
+        return;
+    const ReplayKey key = replayKey();
+    if (m_worker && m_worker->key == key)
+        return;
+    m_worker.reset();
+    if (auto measure = m_measure->clone())
+        m_worker.reset(new ReplayWorker(*this, key, std::move(measure), m_aheadStride));
+}
+
+void ReadingEngine::latestStateAhead(const ReplayKey& key,
+                                     const std::function<bool(int32_t, const LayoutState&)>& usable, int32_t& index,
+                                     LayoutState& state)
+{
+    if (m_worker && m_worker->key == key)
+        m_worker->latest(usable, index, state);
+}
+
+void ReadingEngine::setBackgroundReplay(bool on)
+{
+    m_backgroundReplay = on;
+    if (!on)
+        m_worker.reset();
+}
+
+bool ReadingEngine::waitForReplayStates()
+{
+    ensureReplayStates();
+    if (!m_worker)
+        return false;
+    m_worker->wait();
+    return true;
+}
+
+void ReadingEngine::setLongWorkHandler(std::function<bool(int64_t, int64_t)> handler, int64_t quietUs)
+{
+    m_longWork = std::move(handler);
+    m_longWorkQuietUs = quietUs;
+}
+
+void ReadingEngine::setReplayStridesForTesting(int32_t own, int32_t ahead)
+{
+    m_replayStride = std::max(own, 1);
+    m_aheadStride = std::max(ahead, 1);
+    m_worker.reset();
+    m_replayStates.clear();
+}
+
+bool ReadingEngine::longWorkGoesOn(int32_t target)
+{
+    // A replay that takes a moment tells the handler now and then.
+    ++m_replayBlocks;
+    if (!m_longWork || (m_replayBlocks & 63) != 0)
+        return true;
+    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (m_replayStartedUs == 0)
+        m_replayStartedUs = now;
+    if (now - m_replayStartedUs < m_longWorkQuietUs)
+        return true;
+    return m_longWork(text().current(), std::max(target, 1));
+}

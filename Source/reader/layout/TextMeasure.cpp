@@ -7,7 +7,7 @@
 
 namespace {
 // Enough for the words of a long text in one font; past it the table starts over.
-constexpr size_t kMaxRememberedWidths = 1u << 16;
+constexpr size_t kMaxRememberedWidths = 1u << 18;
 // Strings this long are rarely measured twice (whole formatted lines).
 constexpr size_t kMaxRememberedLength = 64;
 } // namespace
@@ -68,6 +68,13 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
 }
 
 float FontTextMeasure::lineHeight() const { return m_lineHeight; }
+
+std::unique_ptr<TextMeasure> FontTextMeasure::clone() const
+{
+    auto copy = std::make_unique<FontTextMeasure>();
+    copy->setFont(m_font);
+    return copy;
+}
 
 float FixedTextMeasure::stringWidth(std::string_view macRoman) const
 {
