@@ -52,7 +52,11 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
 {
     if (macRoman.empty())
         return 0;
-    const bool remember = macRoman.size() <= kMaxRememberedLength;
+    // Words repeat, lines of several words hardly ever: only words (with the
+    // space before them, as the page readers give them) are remembered, so
+    // the table holds a text's vocabulary instead of starting over.
+    const bool remember = macRoman.size() <= kMaxRememberedLength &&
+                          macRoman.find(' ', macRoman.find_first_not_of(' ')) == std::string_view::npos;
     if (remember) {
         const auto it = m_widths.find(macRoman);
         if (it != m_widths.end())
