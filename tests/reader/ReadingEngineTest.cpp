@@ -1282,8 +1282,10 @@ TEST(ReadingEngineNavigation, ALongReplayCanBeStoppedAndLeavesTheBlockOnScreen)
     step(*engine, false);
     const Shown before = shown(*engine, text);
     int64_t told = 0, total = 0;
+    int calls = 0;
     engine->setLongWorkHandler(
         [&](int64_t done, int64_t all) {
+            ++calls;
             told = done;
             total = all;
             return false; // Cancel
@@ -1293,7 +1295,8 @@ TEST(ReadingEngineNavigation, ALongReplayCanBeStoppedAndLeavesTheBlockOnScreen)
     EXPECT_FALSE(engine->backBlock(highlighted));
     EXPECT_FALSE(highlighted);
     EXPECT_GT(total, static_cast<int64_t>(text.size() / 2));
-    EXPECT_GT(told, 0);
+    EXPECT_EQ(told, total) << "the last call says it is over";
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(shown(*engine, text), before);
     // Going on, the run shows what it would have shown.
     auto untouched = wideEngine(wideOptions(4, 7, 2), text);

@@ -162,7 +162,8 @@ public:
     bool waitForReplayStates();
     // Called now and then while a back-step replays for long, with how far
     // it is and where it goes (text offsets); NO stops it, and the block on
-    // screen stays as it was.
+    // screen stays as it was. A replay the handler heard of ends with a call
+    // whose done equals its total.
     // The handler hears nothing while a replay is younger than quietUs.
     void setLongWorkHandler(std::function<bool(int64_t done, int64_t total)> handler, int64_t quietUs = 150000);
     // Blocks the last back-step laid out to find its block.
@@ -353,6 +354,7 @@ private:
     bool m_backgroundReplay = true;
     std::function<bool(int64_t, int64_t)> m_longWork;
     int64_t m_longWorkQuietUs = 150000;
+    bool m_longWorkTold = false;
     int64_t m_replayStartedUs = 0;
     int32_t m_replayBlocks = 0;
     // Last: it reads the text, so it goes first.

@@ -267,5 +267,6 @@ bool ReadingEngine::longWorkGoesOn(int32_t target)
         m_replayStartedUs = now;
     if (now - m_replayStartedUs < m_longWorkQuietUs)
         return true;
+    m_longWorkTold = true;
     return m_longWork(text().current(), std::max(target, 1));
 }

@@ -227,6 +227,7 @@ bool ReadingEngine::calculateWordsForHighlight(int32_t target)
     const LayoutState before = saveLayoutState(0);
     m_replayStartedUs = 0;
     m_replayBlocks = 0;
+    m_longWorkTold = false;
     bool stopped = false;
     if (target == -1) {
         t.backWordsKeepSpace(m_lastCount, false);
@@ -238,6 +239,10 @@ bool ReadingEngine::calculateWordsForHighlight(int32_t target)
     } else {
         // The replay stops on the block at the target.
         highlightBlockIndex(target, stopped);
+    }
+    if (m_longWorkTold) {
+        m_longWorkTold = false;
+        m_longWork(target, target);
     }
     if (stopped) {
         reset();
