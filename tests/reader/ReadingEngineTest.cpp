@@ -1260,8 +1260,9 @@ TEST(ReadingEngineNavigation, StatesMadeAheadGiveTheBlocksOfTheReplayFromTheStar
                     ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text)) << "back-step " << back + 1;
                     // From a state near the block, twice over (to the block, then to the one before).
                     EXPECT_LE(ahead->replayedBlocks(), 2 * 7 + 2);
-                    if (percent >= 31)
+                    if (percent >= 31) {
                         EXPECT_GT(fromStart->replayedBlocks(), 40);
+                    }
                 }
                 bool ha = false, hf = false;
                 const int32_t repeat = text.size() * percent / 150;
