@@ -328,7 +328,8 @@ TEST_F(LeafControlTest, EmptyAndBinaryFilesAreToldAtOnceAndLeaveTheTextOnScreen)
     ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("kept.txt"), 0, false, false));
     writeFile("empty.txt", "");
     writeFile("blank.txt", "  \n \n");
-    writeFile("photo.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x02\0\0\0", 33));
+    static const char kPicture[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x02\0\0\0";
+    writeFile("photo.txt", std::string(kPicture, sizeof kPicture - 1));
     writeFile("scan.pdf", "a text with the name of a PDF");
     const struct {
         const char* name;
