@@ -162,6 +162,7 @@ void BM_OpenLargeText(benchmark::State& state)
     int32_t words = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
+            malloc_trim(0); // what earlier benchmarks freed goes back first
             const double before = statusMib("VmRSS");
             resetPeak();
             QElapsedTimer t;

@@ -24,8 +24,9 @@ ReadingEngine::ReadingEngine(std::unique_ptr<TextMeasure> measure) : m_measure(s
 
 ReadingEngine::~ReadingEngine()
 {
-    // The thread that makes states ahead reads the text: it ends first.
+    // What works on other threads reads the text: it ends first.
     m_worker.reset();
+    m_widestSearch.reset();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -163,7 +164,9 @@ TextData& ReadingEngine::text()
 
 void ReadingEngine::initDataWithSize(char* data, int32_t size)
 {
-    m_worker.reset(); // it reads the old text
+    // They read the old text.
+    m_worker.reset();
+    m_widestSearch.reset();
     m_bGraphics = false;
     text().initDataWithSize(data, size);
     ++m_textGeneration;
@@ -185,8 +188,12 @@ void ReadingEngine::refreshDisplay()
 {
     int32_t chars = 0;
     refreshDisplayNumChars(chars);
-    // A new text, options or view: the replay's states are made ahead again.
+    // A new text, options or view: the replay's states are made ahead again,
+    // and for a large text in a new font the widest line is looked for.
     ensureReplayStates();
+    int32_t size = 0;
+    if (m_textdata && m_textdata->bufferAndSize(size) && size >= kSearchAheadBytes)
+        startWidestSearch();
 }
 
 int32_t ReadingEngine::refreshDisplayNumChars(int32_t& numChars)

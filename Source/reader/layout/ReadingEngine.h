@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,6 +153,13 @@ public:
     int32_t checkForMargin(int32_t width);
 
     // --- Large texts ----------------------------------------------------------------
+    // A line that may be the widest of a formatted page: the sum of its
+    // characters' advances, where it starts and its bytes (at most 255).
+    struct WidestCandidate {
+        float approx;
+        int32_t start;
+        int32_t length;
+    };
     // In the highlight options a back-step replays the page from the start
     // of the text. The layout states of that replay are made ahead, on a
     // thread of their own, whenever the text, options, view or font change
@@ -345,6 +353,16 @@ private:
     };
     std::optional<WidestKey> m_widestKey;
     int32_t m_widest = 0;
+    // The search for the widest line, started when a large text or a font
+    // is shown, so a switch to Formatted Page finds it done.
+    struct WidestSearch {
+        WidestKey key;
+        std::future<std::vector<WidestCandidate>> candidates;
+    };
+    std::optional<WidestSearch> m_widestSearch;
+    WidestKey widestKey();
+    void startWidestSearch();
+    static constexpr int32_t kSearchAheadBytes = 4 << 20;
 
     uint64_t m_textGeneration = 0;
     uint64_t m_fontGeneration = 0;

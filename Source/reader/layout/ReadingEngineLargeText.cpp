@@ -20,11 +20,7 @@ constexpr size_t kCandidatesPerPart = 256;
 // advances by kerning only: far less than this share of it.
 constexpr float kKerningShare = 0.05f;
 
-struct Candidate {
-    float approx;
-    int32_t start;
-    int32_t length;
-};
+using Candidate = ReadingEngine::WidestCandidate;
 
 bool wider(const Candidate& a, const Candidate& b) { return a.approx > b.approx; }
 
@@ -58,29 +54,13 @@ std::vector<Candidate> widestRuns(const unsigned char* b, int32_t from, int32_t 
     return kept;
 }
 
-} // namespace
-
-int32_t ReadingEngine::widestFormattedLine()
+// Every line measured whole would take seconds on a large text. The sum
+// of a line's character advances is within kerning of its width, so only
+// the lines that sum near the widest need measuring whole: these are found
+// here, in parts of the text at once, the widest of each part kept.
+std::vector<Candidate> widestCandidates(const unsigned char* b, int32_t size, const std::array<float, 256>& adv)
 {
-    TextData& t = text();
-    int32_t size = 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(t.bufferAndSize(size));
-    if (!b || size <= 0)
-        return 0;
-    const WidestKey key{m_textGeneration, m_fontGeneration, m_measure->lineHeight(), stringWidth(" ")};
-    if (m_widestKey && *m_widestKey == key)
-        return m_widest;
-
-    // Every line measured whole would take seconds on a large text. The sum
-    // of a line's character advances is within kerning of its width, so only
-    // the lines that sum near the widest are measured whole.
-    std::array<float, 256> adv{};
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        adv[static_cast<size_t>(c)] = c == '\r' ? 0.0f : stringWidth(std::string_view(&ch, 1));
-    }
-    const unsigned parts =
-        size < kParallelBytes ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned parts = size < kParallelBytes ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<int32_t> starts{0};
     for (unsigned k = 1; k < parts; ++k) {
         // A part starts on a line: after the first carriage return from its share on.
@@ -105,6 +85,47 @@ int32_t ReadingEngine::widestFormattedLine()
     for (const auto& f : found)
         candidates.insert(candidates.end(), f.begin(), f.end());
     std::sort(candidates.begin(), candidates.end(), wider);
+    return candidates;
+}
+
+} // namespace
+
+ReadingEngine::WidestKey ReadingEngine::widestKey()
+{
+    return {m_textGeneration, m_fontGeneration, m_measure->lineHeight(), stringWidth(" ")};
+}
+
+void ReadingEngine::startWidestSearch()
+{
+    int32_t size = 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(text().bufferAndSize(size));
+    if (!b || size <= 0)
+        return;
+    const WidestKey key = widestKey();
+    if ((m_widestKey && *m_widestKey == key) || (m_widestSearch && m_widestSearch->key == key))
+        return;
+    std::array<float, 256> adv{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        adv[static_cast<size_t>(c)] = c == '\r' ? 0.0f : stringWidth(std::string_view(&ch, 1));
+    }
+    m_widestSearch.reset(); // waits for one under way: it reads the text
+    m_widestSearch = WidestSearch{
+        key, std::async(std::launch::async, [b, size, adv] { return widestCandidates(b, size, adv); })};
+}
+
+int32_t ReadingEngine::widestFormattedLine()
+{
+    int32_t size = 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(text().bufferAndSize(size));
+    if (!b || size <= 0)
+        return 0;
+    const WidestKey key = widestKey();
+    if (m_widestKey && *m_widestKey == key)
+        return m_widest;
+    startWidestSearch();
+    const std::vector<Candidate> candidates = m_widestSearch->candidates.get();
+    m_widestSearch.reset();
     int32_t widest = 0;
     for (const Candidate& c : candidates) {
         if (c.approx * (1.0f + kKerningShare) + 1.0f < static_cast<float>(widest))
