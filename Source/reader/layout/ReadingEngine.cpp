@@ -65,8 +65,9 @@ void ReadingEngine::setFontAttribute(const FontAttribRec& font)
 {
     // The same face and size again (options are applied often) keeps what
     // was worked out for it: the widest line, the states of the replay.
+    // The measure takes the name and the size, never the style bits.
     const bool same = std::strncmp(m_font.fontName, font.fontName, FontAttribRec::kFontNameSize - 1) == 0 &&
-                      m_font.size == font.size && m_font.style == font.style;
+                      m_font.size == font.size;
     m_font = font;
     m_font.fontName[FontAttribRec::kFontNameSize - 1] = '\0';
     m_measure->setFontAttribute(m_font);
