@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // The reading engine: block layout, placement, counts and delays in every
@@ -813,6 +814,28 @@ TEST(ReadingEngineEdges, RememberedWidthsFollowTheFont)
     font.size = 24;
     measure.setFontAttribute(font);
     EXPECT_FLOAT_EQ(measure.stringWidth("word"), small);
+}
+
+TEST(ReadingEngineEdges, ACloneMeasuresAsItsOriginalOnAnotherThread)
+{
+    FontTextMeasure original;
+    FontAttribRec font;
+    std::snprintf(font.fontName, sizeof font.fontName, "LiberationSerif-Italic");
+    font.size = 27;
+    original.setFontAttribute(font);
+    const std::unique_ptr<TextMeasure> clone = original.clone();
+    ASSERT_NE(clone, nullptr);
+    const std::vector<std::string> samples = {"Wave", " AVAT", "caf\x8E au lait", "To Ty fi fl", "x"};
+    std::vector<float> there;
+    float lineHeight = 0;
+    std::thread([&] {
+        for (const std::string& s : samples)
+            there.push_back(clone->stringWidth(s));
+        lineHeight = clone->lineHeight();
+    }).join();
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(there[i], original.stringWidth(samples[i])) << samples[i];
+    EXPECT_EQ(lineHeight, original.lineHeight());
 }
 
 TEST(ReadingEngineEdges, RealFontMeasuresMacRomanAsDrawn)

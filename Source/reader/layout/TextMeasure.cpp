@@ -76,7 +76,11 @@ float FontTextMeasure::lineHeight() const { return m_lineHeight; }
 std::unique_ptr<TextMeasure> FontTextMeasure::clone() const
 {
     auto copy = std::make_unique<FontTextMeasure>();
-    copy->setFont(m_font);
+    // A font of its own: a copy of this one would share its caches, which
+    // the other thread must not touch.
+    QFont own;
+    own.fromString(m_font.toString());
+    copy->setFont(own);
     return copy;
 }
 
