@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include <cstdlib>
@@ -222,6 +223,9 @@ void BM_LargeText(benchmark::State& state)
         engine->setPercent(percent);
         engine->refreshDisplay();
         layOut(*engine, false);
+        // A reader switches a moment after the text is shown, not within
+        // the 0.1 s the engine takes to look for its widest line ahead.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         // The mode switch, as the window makes it.
         OptionsRec o = engine->options();
         o.displayMode.mode = ReadingEngine::kFormattedPage;
