@@ -1215,6 +1215,7 @@ TEST(ReadingEngineNavigation, TheWidestLineOfALargeTextIsTheWidestMeasuredWhole)
         if (at == std::string::npos)
             break;
     }
+    engine->refreshDisplay(); // a large text shown: looked for ahead
     EXPECT_EQ(engine->longestLine(), widest + 15);
     EXPECT_EQ(engine->longestLine(), widest + 15) << "asked again";
     o.font.size = 30; // another font: found again

@@ -357,7 +357,7 @@ private:
     // is shown, so a switch to Formatted Page finds it done.
     struct WidestSearch {
         WidestKey key;
-        std::future<std::vector<WidestCandidate>> candidates;
+        std::future<int32_t> widest;
     };
     std::optional<WidestSearch> m_widestSearch;
     WidestKey widestKey();

@@ -95,6 +95,34 @@ ReadingEngine::WidestKey ReadingEngine::widestKey()
     return {m_textGeneration, m_fontGeneration, m_measure->lineHeight(), stringWidth(" ")};
 }
 
+namespace {
+
+std::array<float, 256> advances(const TextMeasure& measure)
+{
+    std::array<float, 256> adv{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        adv[static_cast<size_t>(c)] = c == '\r' ? 0.0f : measure.stringWidth(std::string_view(&ch, 1));
+    }
+    return adv;
+}
+
+// The widest of the text's lines measured whole, measuring only those whose
+// advances sum near the widest.
+int32_t widestLine(const unsigned char* b, int32_t size, const TextMeasure& measure)
+{
+    int32_t widest = 0;
+    for (const Candidate& c : widestCandidates(b, size, advances(measure))) {
+        if (c.approx * (1.0f + kKerningShare) + 1.0f < static_cast<float>(widest))
+            break; // no line left can be wider
+        const std::string_view line(reinterpret_cast<const char*>(b) + c.start, static_cast<size_t>(c.length));
+        widest = std::max(widest, static_cast<int32_t>(measure.stringWidth(line)));
+    }
+    return widest;
+}
+
+} // namespace
+
 void ReadingEngine::startWidestSearch()
 {
     int32_t size = 0;
@@ -104,14 +132,12 @@ void ReadingEngine::startWidestSearch()
     const WidestKey key = widestKey();
     if ((m_widestKey && *m_widestKey == key) || (m_widestSearch && m_widestSearch->key == key))
         return;
-    std::array<float, 256> adv{};
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        adv[static_cast<size_t>(c)] = c == '\r' ? 0.0f : stringWidth(std::string_view(&ch, 1));
-    }
+    std::shared_ptr<TextMeasure> measure = m_measure->clone();
+    if (!measure)
+        return; // found when asked, with this measure
     m_widestSearch.reset(); // waits for one under way: it reads the text
     m_widestSearch = WidestSearch{
-        key, std::async(std::launch::async, [b, size, adv] { return widestCandidates(b, size, adv); })};
+        key, std::async(std::launch::async, [b, size, measure] { return widestLine(b, size, *measure); })};
 }
 
 int32_t ReadingEngine::widestFormattedLine()
@@ -123,19 +149,13 @@ int32_t ReadingEngine::widestFormattedLine()
     const WidestKey key = widestKey();
     if (m_widestKey && *m_widestKey == key)
         return m_widest;
-    startWidestSearch();
-    const std::vector<Candidate> candidates = m_widestSearch->candidates.get();
+    if (m_widestSearch && m_widestSearch->key == key)
+        m_widest = m_widestSearch->widest.get();
+    else
+        m_widest = widestLine(b, size, *m_measure);
     m_widestSearch.reset();
-    int32_t widest = 0;
-    for (const Candidate& c : candidates) {
-        if (c.approx * (1.0f + kKerningShare) + 1.0f < static_cast<float>(widest))
-            break; // no line left can be wider
-        const std::string_view line(reinterpret_cast<const char*>(b) + c.start, static_cast<size_t>(c.length));
-        widest = std::max(widest, static_cast<int32_t>(stringWidth(line)));
-    }
     m_widestKey = key;
-    m_widest = widest;
-    return widest;
+    return m_widest;
 }
 
 // ---------------------------------------------------------------- replay states made ahead
