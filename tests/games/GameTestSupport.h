@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include "../foundation/UserStoreTest.h"
 #include "games/core/EyeSpanEngine.h"
 #include "games/core/GameServices.h"
+#include "games/panels/EyeSpanGamePanels.h"
+#include "games/panels/Game1View.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/PacingTimer.h"
@@ -103,4 +107,44 @@ public:
     std::array<std::string, 4> words;
     std::string keyWord;
     int flashes = 0;
+};
+
+// An Eye-Span panel open offscreen on the fake services, and the moves of a
+// player: keys to the view, the ticks up to the next flash, an answer.
+class EyeSpanPanelFixture : public GameTest {
+protected:
+    // An open panel saves as it goes, while its user is still logged on.
+    void TearDown() override
+    {
+        panel.reset();
+        GameTest::TearDown();
+    }
+    template <class Panel>
+    Panel& open()
+    {
+        panel.reset(); // the panels share the fake services
+        auto* p = new Panel(nullptr, services());
+        panel.reset(p);
+        EXPECT_TRUE(p->initialize());
+        random.seed(11);
+        p->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(p));
+        return *p;
+    }
+    Game1View& view() { return *panel->view(); }
+    void press(Qt::Key key) { QTest::keyClick(panel->view(), key); }
+    void runToWords()
+    {
+        for (int i = 0; i < 200 && view().state() != Game1View::kWords; ++i)
+            step();
+        ASSERT_EQ(view().state(), Game1View::kWords);
+    }
+    void answer(bool right)
+    {
+        const bool left = panel->engine().correctAnswer() == GameEngine::kLeftAnswer;
+        press(left == right ? Qt::Key_Left : Qt::Key_Right);
+        ticks.tick();
+    }
+
+    std::unique_ptr<EyeSpanPanel> panel;
 };

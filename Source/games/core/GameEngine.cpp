@@ -44,10 +44,6 @@ GameEngine::GameEngine(int game, const GameServices& services, GameHost& host)
     : m_services(services), m_host(host), m_gameNumber(game)
 {
     m_pGameTextFileList = std::make_unique<GameTextFileList>(game);
-    if (m_services.ticks)
-        m_services.ticks->setHandler([this] { myTimer(); });
-    if (m_services.flashTimer)
-        m_services.flashTimer->setHandler([this] { flashClockDue(); });
 }
 
 GameEngine::~GameEngine()
@@ -66,6 +62,8 @@ GameEngine::~GameEngine()
 
 bool GameEngine::initialize()
 {
+    m_services.ticks->setHandler([this] { myTimer(); });
+    m_services.flashTimer->setHandler([this] { flashClockDue(); });
     m_services.ticks->stop();
     m_services.flashTimer->cancel();
     m_bCompleted = false;

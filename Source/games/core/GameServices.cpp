@@ -96,6 +96,9 @@ int FakeTickSource::ticks(int n)
 
 std::unique_ptr<GameSounds> GameSounds::createDefault() { return std::make_unique<MultimediaSounds>(); }
 
+OwnedGameServices::OwnedGameServices() = default;
+OwnedGameServices::~OwnedGameServices() = default;
+
 GameServices OwnedGameServices::complete(GameServices given)
 {
     if (!given.clock)

@@ -107,6 +107,9 @@ struct GameServices {
 
 // A set of the real services, owned, for a panel that was handed none.
 struct OwnedGameServices {
+    OwnedGameServices();
+    ~OwnedGameServices();
+
     std::unique_ptr<TickSource> ticks;
     std::unique_ptr<platform::PacingTimer> flashTimer;
     std::unique_ptr<RandomSource> random;
