@@ -90,6 +90,7 @@ bool GameEngine::initialize()
     display().setOptions(m_GameVals.options);
     updateTitle();
     updateScores();
+    gameInitialized();
     m_services.ticks->start();
     return true;
 }

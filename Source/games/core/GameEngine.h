@@ -114,6 +114,10 @@ public:
     // YES when the key is the game's.
     virtual bool keyDown(Key key);
     void button_StartStop(bool start);
+    // Games 3 to 5: the answer from the game's own view (an answer button, the
+    // typed field, a clicked word). The panel calls it directly: no
+    // notification that every open panel would hear. Base: nothing.
+    virtual void questionAnswered(const std::string& macRomanAnswer) {}
 
     // ---- timers ----
     void myTimer();
@@ -158,6 +162,10 @@ public:
 protected:
     // Base: no words, YES.
     virtual bool loadWords();
+    // A game's own set-up once initialize has loaded the record and the words,
+    // before the tick starts (game 4 forgets its repeated card, game 5 lays out
+    // its text).
+    virtual void gameInitialized() {}
     virtual void startStateTick(bool entry);
     virtual void flashStateTick(bool entry) = 0;
     virtual void otherStateTick(int state, bool entry) {}
