@@ -466,8 +466,9 @@ TEST_F(EyeSpanEngineTest, ResetGamesWonClearsOnlyTheCurrentLevelUnlessTheAnswerI
     EXPECT_EQ(engine->vals().totalWins[3], 0);
     EXPECT_EQ(host.scores.gamesWon, 0);
     for (int i = 0; i < kLevelCount; ++i) {
-        if (i != 3)
+        if (i != 3) {
             EXPECT_EQ(engine->vals().totalWins[i], i + 1);
+        }
     }
 }
 

@@ -39,10 +39,12 @@ protected:
                 continue;
             const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
             EXPECT_TRUE(inside.contains(r)) << w->metaObject()->className() << " " << w->objectName().toStdString();
-            if (auto* b = qobject_cast<QPushButton*>(w))
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
-            if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty())
+            }
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
                 EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+            }
             if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
                 shown.push_back(w);
         }
@@ -110,7 +112,7 @@ TEST_F(GamePicturesTest, TheOptionsSheetAtTheCustomLevel)
     auto& p = open<EyeSpanGamePanel>();
     QTimer::singleShot(0, [&] {
         GameOptionsPanel& s = *p.mGameOptionsPanel;
-        QTest::qWaitForWindowExposed(&s);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&s));
         QTest::mouseClick(s.mCustomLevelButton, Qt::LeftButton);
         expectLaidOut(s);
         save(s, "game-options.png");

@@ -75,6 +75,8 @@ bool GameEngine::initialize()
     m_nUserAnswer = kNoAnswer;
     m_nNoAnswer = 0;
     m_host.setMainButtonsEnabled(true);
+    display().initialize();
+    // As the games do when their view is initialised: seeded from the tick count.
     m_services.random->seed(static_cast<uint32_t>(m_services.clock->ticks()));
 
     createGameTextFileList();

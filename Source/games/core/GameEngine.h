@@ -39,6 +39,8 @@
 class GameDisplay {
 public:
     virtual ~GameDisplay() = default;
+    // A new run: nothing shown (the engine seeds the random source then).
+    virtual void initialize() {}
     // A copy of the options (colours, words, spread); redraws.
     virtual void setOptions(const GameOptionsRec& options) = 0;
     // Shows nothing of the game; redraws.

@@ -17,6 +17,7 @@ void Game1View::initialize()
 {
     m_linePercent = 0;
     m_state = kNothing;
+    emit keyWordChanged(QString());
     repaint();
 }
 

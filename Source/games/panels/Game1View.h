@@ -20,7 +20,7 @@ public:
 
     Game1View(RandomSource& random, QWidget* parent);
 
-    void initialize();
+    void initialize() override;
     void setOptions(const GameOptionsRec& options) override;
     void idle() override;
     void drawStartLine(float percent) override;
