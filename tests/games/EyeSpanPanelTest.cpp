@@ -352,3 +352,38 @@ TEST_F(EyeSpanPanelTest, TheOptionsButtonAppliesTheSheetOnOkOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The two sounds ship as short WAV files that start at once: 16-bit PCM, mono,
+// well under a third of a second, so an answer's sound never outlasts the next flash.
+TEST(GameSoundFiles, AreShortPcmWaves)
+{
+    for (const char* name : {"Clinkf.wav", "Cybrclf.wav"}) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        ASSERT_TRUE(platform::AtomicFile::read(testsupport::sourceResources() + name, bytes));
+        ASSERT_GT(bytes.size(), 44u);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        auto le = [&](size_t at, int n) {
+            uint32_t v = 0;
+            for (int i = n - 1; i >= 0; --i)
+                v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        EXPECT_EQ(le(20, 2), 1u);  // PCM
+        EXPECT_EQ(le(22, 2), 1u);  // mono
+        EXPECT_EQ(le(34, 2), 16u); // bits
+        const uint32_t rate = le(24, 4);
+        const double seconds = double(bytes.size() - 44) / (2.0 * rate);
+        EXPECT_GT(seconds, 0.05);
+        EXPECT_LT(seconds, 0.3);
+    }
+    // Without an output device (as here) the sounds are silent and playing returns at once.
+    auto sounds = GameSounds::createDefault();
+    sounds->play(GameSounds::Sound::Correct);
+    sounds->play(GameSounds::Sound::Incorrect);
+}
+
+} // namespace
