@@ -296,6 +296,8 @@ char* LeafFile::readMaterialFromFile(const std::string& path, bool isPDF, int32_
     return decoded(raw.data, length, size, r, progress);
 }
 
+std::string LeafFile::textAsMacRoman(std::string_view bytes) { return leaffile::decodeText(bytes); }
+
 // ---------------------------------------------------------------- cleaning
 
 void LeafFile::turnCRLFintoCRHex03WithSize(char* buffer, int32_t size)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/FileRef.h"
 #include "foundation/base/LeafFileDecode.h"
@@ -52,6 +53,9 @@ public:
     // work goes on, and stops it (nullptr, no message) when it answers false.
     static char* readMaterialFromFile(const std::string& path, bool isPDF, int32_t& size, MaterialReport* report,
                                       const leaffile::Progress& progress);
+    // The bytes of a text file decoded as reading material is (above), for
+    // files read as text of their own kind, such as image drills.
+    static std::string textAsMacRoman(std::string_view bytes);
 
     // --- Cleaning and counting, in place on the caller's buffer ---
     // Returns the new length; the bytes from it to the old size become 0.

@@ -119,7 +119,9 @@ void SetFontAndColorsPanel::SetFontButton()
         // the reader really draws, not as the chooser's first family.
         const QFontInfo drawn(m_nsFont);
         QFont shown = QFontDatabase::font(drawn.family(), drawn.styleName(), 12);
-        shown.setPointSizeF(m_nsFont.pointSizeF() > 0 ? m_nsFont.pointSizeF() : drawn.pointSizeF());
+        // The chooser counts sizes in points and the options in pixels, one
+        // for one: it shows the stored number.
+        shown.setPointSize(m_fontAttrib.size > 0 ? m_fontAttrib.size : 12);
         const QSignalBlocker quiet(m_fontPanel);
         m_fontPanel->setCurrentFont(shown);
     }
