@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafStringList.h"
+#include "foundation/users/Classes.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/users/UsersUtils.h"
 #include "platform/MacRoman.h"
@@ -76,6 +79,85 @@ void UserActionPanel::performAction()
         (LeafAdmin::instance().*m_action)(mac);
     initialize();
 }
+
+// ---------------------------------------------------------------- UsersAndClassesPanel
+
+UsersAndClassesPanel::UsersAndClassesPanel(QWidget* parent, const char* title, std::initializer_list<const char*> rows,
+                                         bool includeAdmin)
+    : AdminPanel(parent), m_includeAdmin(includeAdmin)
+{
+    setWindowTitle(adminui::displayText(title));
+    mUserListTableView = new adminui::NameTable(this);
+    mClassesListTableView = new adminui::NameTable(this);
+    mRadioButton = new QButtonGroup(this);
+    int id = 0;
+    for (const char* key : rows)
+        mRadioButton->addButton(new QRadioButton(adminui::displayText(key), this), id++);
+    mActionButton = nullptr;
+}
+
+UsersAndClassesPanel::~UsersAndClassesPanel() = default;
+
+void UsersAndClassesPanel::finishLayout(const char* actionKey, std::initializer_list<QPushButton*> extras)
+{
+    mActionButton = adminui::button(this, actionKey);
+    mActionButton->setDefault(true);
+    QPushButton* done = adminui::button(this, "DoneButton");
+    auto* tables = new QHBoxLayout;
+    tables->addLayout(adminui::titledTable(this, "UsersLabel", mUserListTableView));
+    tables->addLayout(adminui::titledTable(this, "ClassesLabel", mClassesListTableView));
+    auto* choice = new QVBoxLayout;
+    for (QAbstractButton* b : mRadioButton->buttons())
+        choice->addWidget(b);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(choice);
+    bottom->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* extra : extras)
+        buttons->addWidget(extra, 0, Qt::AlignRight);
+    buttons->addLayout(adminui::buttonRow({mActionButton, done}));
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tables, 1);
+    layout->addLayout(bottom);
+    connect(done, &QPushButton::clicked, this, &UsersAndClassesPanel::DoneButton);
+}
+
+void UsersAndClassesPanel::initialize()
+{
+    mRadioButton->button(0)->setChecked(true);
+    reloadUsers();
+    m_pClassesList = std::make_unique<Classes>();
+    QStringList classes;
+    for (int i = 0; i < m_pClassesList->count(); ++i)
+        classes.append(m_pClassesList->getClassNameAtIndex(i));
+    mClassesListTableView->setNames(classes);
+    mClassesListTableView->selectRow(0);
+}
+
+void UsersAndClassesPanel::reloadUsers()
+{
+    m_users = UsersUtils::getUserListFromTypeIncludeAdmin(UsersUtils::kAllUsers, m_includeAdmin)->stringList();
+    mUserListTableView->setNames(m_users);
+    mUserListTableView->selectRow(0);
+}
+
+int UsersAndClassesPanel::selectedRow() const { return mRadioButton->checkedId(); }
+
+QStringList UsersAndClassesPanel::selectedUser() const
+{
+    const QString user = mUserListTableView->selectedName();
+    return user.isEmpty() ? QStringList() : QStringList{user};
+}
+
+QStringList UsersAndClassesPanel::usersOfSelectedClass() const
+{
+    return m_pClassesList ? adminui::usersOfClassAtRow(*m_pClassesList, mClassesListTableView->selectedRow())
+                          : QStringList();
+}
+
+bool UsersAndClassesPanel::hasClasses() const { return m_pClassesList && m_pClassesList->count() > 0; }
 
 namespace adminui {
 
@@ -147,6 +229,14 @@ void NameTable::selectRow(int r)
 }
 
 QStringList namesOf(const LeafStringList& list) { return list.stringList(); }
+
+QStringList usersOfClassAtRow(const Classes& classes, int row)
+{
+    QStringList users;
+    for (int i = 0; i < classes.userCountAtClassIndex(row); ++i)
+        users.append(classes.getUserAtIndexForClassAtIndex(i, row));
+    return users;
+}
 
 QPushButton* button(QWidget* parent, const char* displayKey) { return new QPushButton(displayText(displayKey), parent); }
 

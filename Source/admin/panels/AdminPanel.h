@@ -3,15 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <QStringList>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "reader/panels/OptionPanelWidgets.h"
 
+class Classes;
 class LeafAdmin;
 class LeafStringList;
 class QBoxLayout;
+class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -58,6 +61,8 @@ public:
 
 // The users of a list as a QStringList.
 QStringList namesOf(const LeafStringList& list);
+// The members of the class at the row (none for a row without a class).
+QStringList usersOfClassAtRow(const Classes& classes, int row);
 
 // A push button titled from the "Display" table.
 QPushButton* button(QWidget* parent, const char* displayKey);
@@ -67,6 +72,45 @@ QVBoxLayout* titledTable(QWidget* parent, const char* displayKey, NameTable* tab
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 } // namespace adminui
+
+// A table of the users and one of the classes, and radio rows that choose
+// among them (the user, the users of the class, everyone): the panels that
+// remove users and that view, clear and export results.
+class UsersAndClassesPanel : public AdminPanel {
+    Q_OBJECT
+public:
+    // rows: the "Display"-table keys of the radio rows.
+    UsersAndClassesPanel(QWidget* parent, const char* title, std::initializer_list<const char*> rows,
+                        bool includeAdmin);
+    ~UsersAndClassesPanel() override;
+
+    // Row 0; the users and classes read afresh, the first of each selected.
+    void initialize();
+    void DoneButton() { accept(); }
+    int selectedRow() const;
+
+    adminui::NameTable* mUserListTableView;
+    adminui::NameTable* mClassesListTableView;
+    QButtonGroup* mRadioButton;
+    QPushButton* mActionButton;
+
+protected:
+    // The user selected (none: empty), the users of the selected class, everyone listed.
+    QStringList selectedUser() const;
+    QStringList usersOfSelectedClass() const;
+    QStringList allListedUsers() const { return m_users; }
+    // The users read afresh, the first selected.
+    void reloadUsers();
+    bool hasClasses() const;
+    // The tables, the rows, the action button and any others above it, and Done.
+    void finishLayout(const char* actionKey, std::initializer_list<QPushButton*> extras = {});
+
+    std::unique_ptr<Classes> m_pClassesList;
+
+private:
+    bool m_includeAdmin;
+    QStringList m_users;
+};
 
 // A list of the users of one kind (UsersUtils, "Admin" left out) and a
 // button that does something to the selected user once a "Display"-table

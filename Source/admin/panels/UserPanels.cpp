@@ -273,63 +273,23 @@ bool ImportUserListPanel::importFile(const QString& path)
 
 // ---------------------------------------------------------------- RemoveUserPanel
 
-RemoveUserPanel::RemoveUserPanel(QWidget* parent) : AdminPanel(parent)
+RemoveUserPanel::RemoveUserPanel(QWidget* parent)
+    : UsersAndClassesPanel(parent, "RemoveUserTitle",
+                           {"RemoveSelectedUserRow", "RemoveClassUsersRow", "RemoveAllUsersRow"}, false)
 {
-    setWindowTitle(displayText("RemoveUserTitle"));
-    mUserListTableView = new adminui::NameTable(this);
-    mClassesListTableView = new adminui::NameTable(this);
-    mRemoveTypeRadioButton = new QButtonGroup(this);
-    const char* rows[] = {"RemoveSelectedUserRow", "RemoveClassUsersRow", "RemoveAllUsersRow"};
-    auto* choice = new QVBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(displayText(rows[i]), this);
-        mRemoveTypeRadioButton->addButton(radio, i);
-        choice->addWidget(radio);
-    }
-    mRemoveButton = button(this, "RemoveButton");
-    auto* done = button(this, "DoneButton");
-
-    auto* tables = new QHBoxLayout;
-    tables->addLayout(adminui::titledTable(this, "UsersLabel", mUserListTableView));
-    tables->addLayout(adminui::titledTable(this, "ClassesLabel", mClassesListTableView));
-    auto* buttons = new QHBoxLayout;
-    buttons->addLayout(choice);
-    buttons->addStretch(1);
-    buttons->addWidget(mRemoveButton, 0, Qt::AlignBottom);
-    buttons->addWidget(done, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(tables, 1);
-    layout->addLayout(buttons);
-
-    connect(mRemoveTypeRadioButton, &QButtonGroup::idClicked, this, [this](int id) {
+    finishLayout("RemoveButton");
+    connect(mRadioButton, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == 0)
             RemoveSelectUserButton();
         else if (id == 1)
             RemoveSelectClassButton();
     });
-    connect(mRemoveButton, &QPushButton::clicked, this, &RemoveUserPanel::PerformRemoveButton);
-    connect(done, &QPushButton::clicked, this, &RemoveUserPanel::DoneButton);
-}
-
-RemoveUserPanel::~RemoveUserPanel() = default;
-
-void RemoveUserPanel::reloadUsers()
-{
-    m_pUserList = UsersUtils::getUserListFromTypeIncludeAdmin(UsersUtils::kAllUsers, false);
-    mUserListTableView->setNames(m_pUserList->stringList());
-    mUserListTableView->selectRow(0);
+    connect(mActionButton, &QPushButton::clicked, this, &RemoveUserPanel::PerformRemoveButton);
 }
 
 void RemoveUserPanel::initialize()
 {
-    mRemoveTypeRadioButton->button(0)->setChecked(true);
-    reloadUsers();
-    m_pClassesList = std::make_unique<Classes>();
-    QStringList classes;
-    for (int i = 0; i < m_pClassesList->count(); ++i)
-        classes.append(m_pClassesList->getClassNameAtIndex(i));
-    mClassesListTableView->setNames(classes);
-    mClassesListTableView->selectRow(0);
+    UsersAndClassesPanel::initialize();
     mUserListTableView->setFocus();
 }
 
@@ -359,7 +319,7 @@ void RemoveUserPanel::PerformRemoveButton()
         break;
     }
     case 2:
-        if (m_pUserList->count() == 0)
+        if (allListedUsers().isEmpty())
             return refuse(QStringLiteral("NoUsersToRemoveErr"));
         if (!askYesNo("Display", "RemoveAllUsers"))
             return;

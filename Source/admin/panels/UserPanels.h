@@ -67,27 +67,17 @@ public:
 
 // Removes the selected user, the users of the selected class, or every
 // user but the administrator.
-class RemoveUserPanel : public AdminPanel {
+class RemoveUserPanel : public UsersAndClassesPanel {
     Q_OBJECT
 public:
     explicit RemoveUserPanel(QWidget* parent = nullptr);
-    ~RemoveUserPanel() override;
 
     void initialize();
     void RemoveSelectUserButton();
     void RemoveSelectClassButton();
     void PerformRemoveButton();
-    void DoneButton() { accept(); }
 
-    adminui::NameTable* mUserListTableView;
-    adminui::NameTable* mClassesListTableView;
-    QButtonGroup* mRemoveTypeRadioButton;
-    QPushButton* mRemoveButton;
-
-private:
-    void reloadUsers();
-    std::unique_ptr<LeafStringList> m_pUserList;
-    std::unique_ptr<Classes> m_pClassesList;
+    QButtonGroup*& mRemoveTypeRadioButton = mRadioButton;
 };
 
 // Removes the password of a user who has one.

@@ -6,7 +6,6 @@
 #include "foundation/base/ObjUtils.h"
 #include "foundation/stores/FilterOptions.h"
 #include "foundation/stores/ScoresList.h"
-#include "foundation/users/Classes.h"
 #include "foundation/users/LeafAdmin.h"
 #include "platform/AtomicFile.h"
 #include "platform/MacRoman.h"
@@ -107,14 +106,6 @@ bool ResultsExport::write(const std::string& path, std::string_view text, std::s
 }
 
 // ---------------------------------------------------------------- ResultsUsers
-
-QStringList ResultsUsers::usersOfClassAtRow(const Classes& classes, int row)
-{
-    QStringList users;
-    for (int i = 0; i < classes.userCountAtClassIndex(row); ++i)
-        users.append(classes.getUserAtIndexForClassAtIndex(i, row));
-    return users;
-}
 
 std::vector<std::string> ResultsUsers::macRoman(const QStringList& users)
 {

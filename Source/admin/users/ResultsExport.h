@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-class Classes;
 struct ScoreRec;
 
 // The results export text (Mac Roman): a header line and one line per
@@ -43,8 +42,6 @@ public:
 // Whom the result panels' rows name.
 class ResultsUsers {
 public:
-    // The members of the class at the row (none for a row without a class).
-    static QStringList usersOfClassAtRow(const Classes& classes, int row);
     // Mac Roman forms; names without one are left out (no such user folder exists).
     static std::vector<std::string> macRoman(const QStringList& users);
     // Deletes each user's results file; answers the users whose file is still there.
