@@ -179,9 +179,10 @@ bool hashAll(const std::vector<PlannedUser>& plan, std::vector<std::optional<std
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable changed;
-    // Each hash takes 64 MiB for its moment: a few threads are plenty.
+    // Each hash takes 64 MiB for its moment and memory bandwidth bounds them:
+    // past four threads they come no faster.
     const unsigned threads =
-        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(8u, unsigned(todo.size())));
+        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(4u, unsigned(todo.size())));
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
