@@ -1,5 +1,6 @@
 #include "admin/panels/ClassPanels.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,18 +50,17 @@ AddToClassesPanel::AddToClassesPanel(QWidget* parent)
     QPushButton* cancel;
     QHBoxLayout* okRow = okCancelButtons(this, &ok, &cancel);
 
-    auto* users = titledTable(this, "UsersLabel", mUserTableView);
-    users->addWidget(mAssignUserToClassButton);
-    users->addWidget(mDeleteUserInClassButton);
-    auto* classes = titledTable(this, "ClassesLabel", mClassTableView);
-    classes->addWidget(mAddClassButton);
-    classes->addWidget(mDeleteClassButton);
-    auto* members = titledTable(this, "UsersInClassLabel", mUsersInClassTableView);
-    members->addSpacing(mAddClassButton->sizeHint().height() * 2 + 6);
-    auto* tables = new QHBoxLayout;
-    tables->addLayout(users);
-    tables->addLayout(classes);
-    tables->addLayout(members);
+    // Three tables side by side, each column's buttons under its table.
+    auto* tables = new QGridLayout;
+    adminui::NameTable* columns[] = {mUserTableView, mClassTableView, mUsersInClassTableView};
+    const char* labels[] = {"UsersLabel", "ClassesLabel", "UsersInClassLabel"};
+    for (int c = 0; c < 3; ++c)
+        tables->addLayout(titledTable(this, labels[c], columns[c]), 0, c);
+    tables->addWidget(mAssignUserToClassButton, 1, 0);
+    tables->addWidget(mDeleteUserInClassButton, 2, 0);
+    tables->addWidget(mAddClassButton, 1, 1);
+    tables->addWidget(mDeleteClassButton, 2, 1);
+    tables->setRowStretch(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tables, 1);
     layout->addSpacing(6);
