@@ -161,3 +161,19 @@ protected:
 
     std::unique_ptr<Panel> panel;
 };
+
+// A Tachistoscope or Flash Card panel, and the turn up to its question.
+template <class Panel>
+class FlashPanelFixture : public AnswerPanelFixture<Panel> {
+protected:
+    Game3View& view() { return *this->panel->view(); }
+    FlashGameEngine& flash() { return this->panel->flash(); }
+    // Space and the ticks and flash up to the question.
+    void toQuestion()
+    {
+        this->press(Qt::Key_Space);
+        for (int i = 0; i < 200 && !flash().answerOpen(); ++i)
+            this->step();
+        ASSERT_TRUE(flash().answerOpen());
+    }
+};

@@ -300,18 +300,11 @@ TEST_F(FlashEngineTest, FlashCardAnswersTypedInOtherCapitalsAreRight)
 // ---------------------------------------------------------------- the panels
 
 template <class Panel>
-class FlashPanelTest : public AnswerPanelFixture<Panel> {
+class FlashPanelTest : public FlashPanelFixture<Panel> {
 protected:
-    using Base = AnswerPanelFixture<Panel>;
-    Game3View& view() { return *this->panel->view(); }
-    FlashGameEngine& flash() { return this->panel->flash(); }
-    void toQuestion()
-    {
-        this->press(Qt::Key_Space);
-        for (int i = 0; i < 200 && !flash().answerOpen(); ++i)
-            this->step();
-        ASSERT_TRUE(flash().answerOpen());
-    }
+    using FlashPanelFixture<Panel>::view;
+    using FlashPanelFixture<Panel>::flash;
+    using FlashPanelFixture<Panel>::toQuestion;
     // Answers as a player does: the button with the text, or the text typed
     // and Return.
     void answer(const std::string& text)

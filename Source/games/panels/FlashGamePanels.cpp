@@ -13,7 +13,7 @@ FlashPanel::FlashPanel(int game, const GameServices& services, QWidget* parent) 
     FlashGameEngine* flashEngine = engine.get();
     m_view->setAnswerHandler([flashEngine](const std::string& answer) { flashEngine->questionAnswered(answer); });
     installGame(std::move(engine), m_view, game == kTachistoscopeGame ? "TachistoscopeHelp" : "FlashCardHelp");
-    resize(680, 560);
+    resize(680, 500);
 }
 
 TachistoscopeGamePanel::TachistoscopeGamePanel(QWidget* parent, const GameServices& services)

@@ -33,7 +33,7 @@ public:
     explicit FlashArea(Game3View& view) : QWidget(&view), m_view(view)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setMinimumSize(480, 220);
+        setMinimumSize(480, 200);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 

@@ -114,7 +114,8 @@ SearchScanGamePanel::SearchScanGamePanel(QWidget* parent, const GameServices& se
     connect(mUpPageButton, &QToolButton::clicked, this, &SearchScanGamePanel::UpPageButton);
     connect(mDownPageButton, &QToolButton::clicked, this, &SearchScanGamePanel::DownPageButton);
     showPagePictures(searchscan::kUpDisabled, searchscan::kDownDisabled);
-    resize(660, 600);
+    // As wide as the view: the bar and the buttons line up under the text.
+    resize(Game5View::kWidth + 32, 600);
 }
 
 SearchScanGamePanel::~SearchScanGamePanel()
