@@ -158,6 +158,16 @@ protected:
         return rec;
     }
     void press(Qt::Key key) { QTest::keyClick(panel->view(), key); }
+    // Done (or Escape, or the close box) saved a game won at levels 1, 6 and 11.
+    GameValsRec expectSavedWinsAtOneSixAndEleven()
+    {
+        const GameValsRec saved = savedRecord();
+        EXPECT_EQ(saved.options.gamelevel, 11);
+        EXPECT_EQ(saved.totalWins[0], 1);
+        EXPECT_EQ(saved.totalWins[5], 1);
+        EXPECT_EQ(saved.totalWins[10], 1);
+        return saved;
+    }
 
     std::unique_ptr<Panel> panel;
 };

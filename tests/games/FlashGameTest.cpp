@@ -389,12 +389,7 @@ TEST_F(TachistoscopePanelTest, IsPlayedAtLevelsOneSixAndElevenAndSavedAtDone)
     playLevel(11, 11);
     QTest::mouseClick(p.mDoneButton, Qt::LeftButton);
     EXPECT_FALSE(p.isVisible());
-    const GameValsRec saved = savedRecord();
-    EXPECT_EQ(saved.options.gamelevel, 11);
-    EXPECT_EQ(saved.totalWins[0], 1);
-    EXPECT_EQ(saved.totalWins[5], 1);
-    EXPECT_EQ(saved.totalWins[10], 1);
-    EXPECT_EQ(saved.currentTextIdx, 3 * 13 - 1); // thirteen flashes a level
+    EXPECT_EQ(expectSavedWinsAtOneSixAndEleven().currentTextIdx, 3 * 13 - 1); // thirteen flashes a level
 }
 
 TEST_F(TachistoscopePanelTest, ATypedAnswerMustHaveTheFlashedCapitals)
@@ -423,11 +418,7 @@ TEST_F(FlashCardPanelTest, IsPlayedAtLevelsOneSixAndElevenAndSavedAtDone)
     playLevel(11, 11);
     QTest::keyClick(&p, Qt::Key_Escape); // Escape is Done: saved as well
     EXPECT_FALSE(p.isVisible());
-    const GameValsRec saved = savedRecord();
-    EXPECT_EQ(saved.options.gamelevel, 11);
-    EXPECT_EQ(saved.totalWins[0], 1);
-    EXPECT_EQ(saved.totalWins[5], 1);
-    EXPECT_EQ(saved.totalWins[10], 1);
+    expectSavedWinsAtOneSixAndEleven();
 }
 
 TEST_F(FlashCardPanelTest, TheViewShowsThePromptAndTheCardInTheOptionsColours)
@@ -441,14 +432,8 @@ TEST_F(FlashCardPanelTest, TheViewShowsThePromptAndTheCardInTheOptionsColours)
         ticks.tick();
     ASSERT_EQ(view().state(), Game3View::kFlashText);
     const QImage shot = view().flashArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int yellow = 0, black = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            yellow += shot.pixelColor(x, y) == QColor(255, 255, 0);
-            black += shot.pixelColor(x, y) == QColor(Qt::black);
-        }
-    EXPECT_GT(yellow, 30);
-    EXPECT_GT(black, shot.width() * shot.height() / 2);
+    EXPECT_GT(countPixels(shot, QColor(255, 255, 0)), 30);
+    EXPECT_GT(countPixels(shot, Qt::black), shot.width() * shot.height() / 2);
     // Centred at level 1: the card's box sits in the middle.
     const QSizeF size = view().flashTextSize();
     EXPECT_NEAR(view().textPosition().x(), (view().flashArea()->width() - size.width()) / 2, 1);

@@ -494,13 +494,8 @@ TEST_F(SearchScanPanelTest, IsPlayedAtLevelsOneSixAndElevenAndSavedAtDone)
     playLevel(1, 2, 116000);
     playLevel(6, 7, 55000);
     playLevel(11, 11, 36000);
-    QTest::mouseClick(p.mDoneButton, Qt::LeftButton);
-    const GameValsRec saved = savedRecord();
-    EXPECT_EQ(saved.options.gamelevel, 11);
-    EXPECT_EQ(saved.options.flashTime, 36000);
-    EXPECT_EQ(saved.totalWins[0], 1);
-    EXPECT_EQ(saved.totalWins[5], 1);
-    EXPECT_EQ(saved.totalWins[10], 1);
+    p.close(); // the close box saves as Done does
+    EXPECT_EQ(expectSavedWinsAtOneSixAndEleven().options.flashTime, 36000);
 }
 
 TEST_F(SearchScanPanelTest, ThePageButtonsTurnThePagesAndShowWhereTheEndsAre)
@@ -517,12 +512,7 @@ TEST_F(SearchScanPanelTest, ThePageButtonsTurnThePagesAndShowWhereTheEndsAre)
     EXPECT_EQ(p.upPicture(), "g5uu.png");
     EXPECT_EQ(p.downPicture(), "g5di.png");
     // What the page shows: its words only.
-    const QImage shot = view().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int black = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            black += shot.pixelColor(x, y) == QColor(Qt::black);
-    EXPECT_GT(black, 100);
+    EXPECT_GT(countPixels(view().grab().toImage().convertToFormat(QImage::Format_RGB32), Qt::black), 100);
     press(Qt::Key_Z);
     EXPECT_EQ(view().currentPage(), p.searchScan().pageCount() - 1);
 }

@@ -59,6 +59,16 @@ bool FlashGameEngine::keyDown(Key key)
     return handled;
 }
 
+bool FlashGameEngine::nextLineTexts(std::string* texts, size_t count)
+{
+    const GameWordRec* line = nextLine();
+    if (!line)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        texts[i] = std::string(line->textAt(i));
+    return true;
+}
+
 void FlashGameEngine::flashStateTick(bool entry)
 {
     if (entry) {
@@ -110,12 +120,7 @@ TachistoscopeEngine::TachistoscopeEngine(const GameServices& services, GameHost&
 
 bool TachistoscopeEngine::getTextTextTwoTextThreeTextFour(std::array<std::string, 4>& texts)
 {
-    const GameWordRec* line = nextLine();
-    if (!line)
-        return false;
-    for (size_t i = 0; i < texts.size(); ++i)
-        texts[i] = std::string(line->textAt(i));
-    return true;
+    return nextLineTexts(texts.data(), texts.size());
 }
 
 bool TachistoscopeEngine::drawNextWords()
@@ -157,12 +162,7 @@ bool FlashCardEngine::loadWords()
 
 bool FlashCardEngine::getTextTextTwoTextThreeTextFourTextFiveTextSix(std::array<std::string, 6>& texts)
 {
-    const GameWordRec* line = nextLine();
-    if (!line)
-        return false;
-    for (size_t i = 0; i < texts.size(); ++i)
-        texts[i] = std::string(line->textAt(i));
-    return true;
+    return nextLineTexts(texts.data(), texts.size());
 }
 
 bool FlashCardEngine::drawNextWords()

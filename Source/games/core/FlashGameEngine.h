@@ -76,6 +76,9 @@ protected:
     virtual bool isRight(const std::string& answer) const = 0;
     virtual void answered(bool right) {}
 
+    // The first count texts of the next line; NO without lines.
+    bool nextLineTexts(std::string* texts, size_t count);
+
     FlashDisplay& m_view;
     std::array<std::string, 4> m_Text;
     std::string m_FlashText;

@@ -9,8 +9,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "foundation/base/ObjUtils.h"
 #include "games/core/GameAnswers.h"
+#include "games/panels/GameViewStyle.h"
 #include "platform/MacRoman.h"
 #include "platform/StringTables.h"
 
@@ -137,13 +137,11 @@ void Game3View::setOptions(const GameOptionsRec& options)
 
 void Game3View::setFontAttribute()
 {
-    m_font = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 16);
-    m_font.setBold(true);
-    m_font.setPixelSize(16);
+    m_font = gameview::wordFont();
 }
 
-QColor Game3View::textColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::black) : QColor(255, 255, 0); }
-QColor Game3View::backgroundColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::white) : QColor(Qt::black); }
+QColor Game3View::textColor() const { return gameview::textColor(m_GameOptions.colors); }
+QColor Game3View::backgroundColor() const { return gameview::backgroundColor(m_GameOptions.colors); }
 
 QSizeF Game3View::flashTextSize() const
 {

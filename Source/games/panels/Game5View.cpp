@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "foundation/base/ObjUtils.h"
 #include "games/core/GameTextFormat.h"
 #include "games/core/SearchScanRules.h"
+#include "games/panels/GameViewStyle.h"
 #include "platform/MacRoman.h"
 
 // ---------------------------------------------------------------- the text view
@@ -44,17 +44,15 @@ void Game5View::setOptions(const GameOptionsRec& options)
 
 void Game5View::setFontAttribute()
 {
-    m_font = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 16);
-    m_font.setBold(true);
-    m_font.setPixelSize(16);
+    m_font = gameview::wordFont();
     mDescriptionText->setFont(m_font);
     QPalette palette = mDescriptionText->palette();
     palette.setColor(QPalette::WindowText, textColor());
     mDescriptionText->setPalette(palette);
 }
 
-QColor Game5View::textColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::black) : QColor(255, 255, 0); }
-QColor Game5View::backgroundColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::white) : QColor(Qt::black); }
+QColor Game5View::textColor() const { return gameview::textColor(m_GameOptions.colors); }
+QColor Game5View::backgroundColor() const { return gameview::backgroundColor(m_GameOptions.colors); }
 
 int Game5View::mapWordsToScreen(std::vector<GameWordRec>& words)
 {
