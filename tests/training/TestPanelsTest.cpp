@@ -3,6 +3,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QToolButton>
@@ -38,6 +41,7 @@
 #include "reader/views/MainViewTest.h"
 #include "training/panels/PreTestForcedSpeedPanel.h"
 #include "training/panels/PreTestSelfTestPanel.h"
+#include "training/panels/ReportTextView.h"
 #include "training/panels/TestGraphViews.h"
 #include "training/panels/TestResultsGraphPanel.h"
 #include "training/panels/TimedQuizPanel.h"
@@ -107,9 +111,10 @@ TEST_F(TestPanelsTest, QuizScoresOnlyWhenEveryQuestionIsAnswered)
     for (int q = 0; q < 3; ++q) {
         const QList<QAbstractButton*> choices = panel.choiceGroup(q)->buttons();
         EXPECT_EQ(choices.size(), int(panel.quiz().questions[size_t(q)].choices.size()));
-        if (q < 2)
+        if (q < 2) {
             EXPECT_LT(choices.back()->geometry().bottom(),
                       panel.choiceGroup(q + 1)->buttons().front()->geometry().top());
+        }
     }
     panel.choiceGroup(0)->button(1)->click();
     panel.choiceGroup(2)->button(0)->click();
@@ -544,6 +549,26 @@ TEST_F(TestPanelsTest, ReportAndGroupListing)
     EXPECT_TRUE(report.reportText().startsWith("Words/Min = 260; Comprehension Score =  90%;"));
     // Measured in the report's font: wider than the view, it scrolls sideways.
     EXPECT_GT(report.widestLine(), 400);
+    const QFontMetricsF metrics(report.mTextView->reportFont());
+    const double shaped = metrics.horizontalAdvance(report.mTextView->lineText(0));
+    EXPECT_NEAR(report.widestLine(), shaped, shaped * 0.005); // character by character, within rounding
+
+    // Many lines: the view scrolls by lines, and copies the whole report.
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+        many += "Line " + std::to_string(i) + " caf\x8E\r";
+    ReportTextView view;
+    view.resize(300, 200);
+    view.show();
+    view.setReport(many);
+    EXPECT_EQ(view.lineCount(), 500);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.firstVisibleLine(), 1);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_GT(view.firstVisibleLine(), 480);
+    EXPECT_EQ(text(view.lineText(499)), "Line 499 caf\u00e9");
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Line 0 caf\u00e9\nLine 1"));
 
     ASSERT_TRUE(LeafAdmin::instance().createDirectoryForUser("Bob"));
     LeafStringList users;

@@ -1,9 +1,7 @@
 #include "training/panels/ViewTestResultsPanel.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +11,7 @@
 #include "foundation/users/LeafAdmin.h"
 #include "platform/MacRoman.h"
 #include "platform/StringTables.h"
+#include "training/panels/ReportTextView.h"
 #include "training/panels/TestResultsGraphPanel.h"
 #include "training/panels/ViewFilterOptionsPanel.h"
 #include "training/results/ResultsReport.h"
@@ -21,12 +20,10 @@ namespace {
 
 QString text(const char* key) { return platform::StringTables::text(QStringLiteral("Display"), QString::fromLatin1(key)); }
 
-QPlainTextEdit* reportView(QWidget* parent)
+ReportTextView* reportView(QWidget* parent)
 {
-    auto* view = new QPlainTextEdit(parent);
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->document()->setDefaultFont(
+    auto* view = new ReportTextView(parent);
+    view->setReportFont(
         ObjUtils::fontWithNameSize(QString::fromLatin1(ViewTestResultsPanel::kFontName), ViewTestResultsPanel::kFontSize));
     return view;
 }
@@ -42,26 +39,6 @@ QHBoxLayout* buttonRow(const std::initializer_list<QWidget*>& left, QPushButton*
 }
 
 } // namespace
-
-double showReportText(QPlainTextEdit* view, const std::string& macRomanText)
-{
-    const QFontMetricsF metrics(view->document()->defaultFont());
-    double widest = 0;
-    // The font is of fixed pitch: a line is as wide as its characters, so only
-    // the longest lines need measuring (a character from another font may be
-    // wider, which is why more than one is).
-    std::vector<std::string_view> lines = ResultsReport::lines(macRomanText);
-    size_t longest = 0;
-    for (std::string_view l : lines)
-        longest = std::max(longest, l.size());
-    for (std::string_view l : lines)
-        if (l.size() + 8 >= longest)
-            widest = std::max(widest, metrics.horizontalAdvance(platform::MacRoman::toQString(l)));
-    QString shown = platform::MacRoman::toQString(macRomanText);
-    shown.replace(u'\r', u'\n');
-    view->setPlainText(shown);
-    return widest;
-}
 
 ViewTestResultsPanel::ViewTestResultsPanel(QWidget* parent) : QDialog(parent)
 {
@@ -112,7 +89,7 @@ void ViewTestResultsPanel::refresh()
     list.initWithFilterTypeAndUserName(FilteredScoresList::kReportType, platform::MacRoman::fromQString(mUsername));
     mViewGraphButton->setEnabled(list.count() > 0);
     mWordsPerMinuteTxt->setText(ResultsReport::brsText(list.getCurrentUserBRS()));
-    m_widest = showReportText(mTextView, ResultsReport::text(list));
+    m_widest = mTextView->setReport(ResultsReport::text(list));
 }
 
 QString ViewTestResultsPanel::reportText() const { return mTextView->toPlainText(); }
@@ -168,7 +145,7 @@ void ViewTestResultsOnlyPanel::initializeWithDescriptionAndUserList(const QStrin
         const std::string name = platform::MacRoman::fromQString(users.getStringAtIndex(i));
         report += ResultsReport::groupLine(name, admin.getCurrentBRSFromUser(name));
     }
-    showReportText(mTextView, report);
+    mTextView->setReport(std::move(report));
     mDoneButton->setFocus();
 }
 

@@ -5,7 +5,7 @@
 
 class LeafStringList;
 class QLabel;
-class QPlainTextEdit;
+class ReportTextView;
 class QPushButton;
 class TestResultsGraphPanel;
 class ViewFilterOptionsPanel;
@@ -34,7 +34,7 @@ public:
     // The widest line of the report as measured in its font.
     double widestLine() const { return m_widest; }
     QLabel* mTitleTxt = nullptr;
-    QPlainTextEdit* mTextView = nullptr;
+    ReportTextView* mTextView = nullptr;
     QLabel* mWordsPerMinuteTxt = nullptr;
     TestResultsGraphPanel* mTestResultsGraphPanel = nullptr;
     ViewFilterOptionsPanel* mViewFilterOptionsPanel = nullptr;
@@ -58,11 +58,7 @@ public:
 
     QString reportText() const;
     QLabel* mTitleTxt = nullptr;
-    QPlainTextEdit* mTextView = nullptr;
+    ReportTextView* mTextView = nullptr;
     ViewFilterOptionsPanel* mViewFilterOptionsPanel = nullptr;
     QPushButton* mDoneButton = nullptr;
 };
-
-// The report's text in its view: Mac Roman lines ending in CR, shown
-// unwrapped in the report's font. Returns the widest line's width.
-double showReportText(QPlainTextEdit* view, const std::string& macRomanText);

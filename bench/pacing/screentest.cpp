@@ -1,0 +1,116 @@
+// The screen test window and the bare timer beside it.
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/options/StandardOptions.h"
+#include "platform/PacingTimer.h"
+#include "reader/views/MainViewTest.h"
+#include "support.h"
+#include "training/panels/TimedScreenTestPanel.h"
+#include "training/tests/ScreenTestRun.h"
+
+namespace pacingbench {
+namespace {
+
+// Runs the test view's paint itself, then notes when a new block is on screen.
+class TestOnsets : public QObject {
+public:
+    explicit TestOnsets(MainViewTest* view) : m_view(view) {}
+    std::vector<int64_t> onsets;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_view || event->type() != QEvent::Paint)
+            return false;
+        static_cast<QObject*>(m_view)->event(event);
+        const int64_t at = nowUs();
+        const ReadingEngine& e = m_view->engine();
+        const int32_t start = e.getStart();
+        // The blank after the countdown keeps its line count with empty lines.
+        if (e.countdownChar() == ' ' && e.numLines() > 0 && !e.drawnLine(0).text.empty() && start != m_lastStart) {
+            m_lastStart = start;
+            onsets.push_back(at);
+        }
+        return true;
+    }
+
+private:
+    MainViewTest* m_view;
+    int32_t m_lastStart = -1;
+};
+
+} // namespace
+
+Result playScreenTest(const std::string& text, int wpm)
+{
+    TimedScreenTestPanel panel;
+    TestOnsets recorder(panel.mMainView);
+    panel.mMainView->installEventFilter(&recorder);
+    OptionsRec options;
+    StandardOptions::defaultWindowOptions(&options);
+    options.speed = wpm;
+    options.unit = 0;
+    options.displayMode.mode = 0;
+    options.displayMode.modeOpt = 0;
+    options.displayMode.modeOptNum = 1;
+    options.delay = DelayRec{};
+
+    char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = 0;
+    panel.initialize();
+    panel.setTextWithSize(buffer, static_cast<int32_t>(text.size()));
+    panel.setStoryIsStory("Benchmark", false);
+    panel.setTestOptions(options);
+    panel.setBanner(true);
+    panel.setSpeaking(false);
+    panel.run();
+    const double cpu0 = cpuSeconds();
+    const int64_t wall0 = nowUs();
+    panel.exec();
+    const int64_t wall1 = nowUs();
+    const double cpu1 = cpuSeconds();
+    // The countdown is no part of the figures: the time from the first block on.
+    const int64_t origin = panel.testRun().runStartUs();
+    const double countdownShare = double(origin - wall0) / double(std::max<int64_t>(1, wall1 - wall0));
+    if (qEnvironmentVariableIsSet("QL_BENCH_DEBUG"))
+        for (size_t k = 0; k < recorder.onsets.size(); ++k) {
+            const double late = double(recorder.onsets[k] - origin) / 1000.0 - double(k) * 60000.0 / wpm;
+            if (late > 0.5 || k < 2)
+                std::printf("# onset %zu late by %.3f ms\n", k, late);
+        }
+    Result r = summarize(wpm, recorder.onsets, origin, (cpu1 - cpu0) * (1 - countdownShare), wall1 - origin);
+    return r;
+}
+
+Result floorLoop(int wpm, size_t blocks, double mostSeconds)
+{
+    const auto timer = platform::PacingTimer::createPrecise();
+    const double intervalUs = 60e6 / wpm;
+    blocks = std::min(blocks, static_cast<size_t>(mostSeconds * 1e6 / intervalUs) + 1);
+    std::vector<int64_t> onsets;
+    onsets.reserve(blocks);
+    const int64_t origin = nowUs() + 100000;
+    QEventLoop loop;
+    timer->setHandler([&] {
+        onsets.push_back(nowUs());
+        if (onsets.size() == blocks) {
+            loop.quit();
+            return;
+        }
+        timer->armAt(origin + static_cast<int64_t>(double(onsets.size()) * intervalUs));
+    });
+    timer->armAt(origin);
+    const double cpu0 = cpuSeconds();
+    loop.exec();
+    const int64_t wall1 = nowUs();
+    return summarize(wpm, onsets, origin, cpuSeconds() - cpu0, wall1 - origin);
+}
+
+} // namespace pacingbench
