@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     ok = capture(quiz, out + "/quiz-panel.png") && ok;
 
     ViewTestResultsPanel report;
-    report.resize(900, 420);
+    report.resize(1180, 420);
     report.move(40, 30);
     report.initializeWithUser(kUser);
     ok = capture(report, out + "/results-report.png") && ok;
