@@ -356,14 +356,26 @@ TEST_F(ObjUtilsFiles, UnreadableFolder)
     EXPECT_TRUE(exists("Locked/a.txt"));
 }
 
-TEST_F(ObjUtilsFiles, OnlineHelpAddressIsASetting)
+TEST_F(ObjUtilsFiles, HelpOpensTheDocumentAndOnlineHelpItsAddressOrElseTheDocument)
 {
-    const QString def = ObjUtils::onlineHelpAddress();
-    EXPECT_TRUE(def.startsWith("https://"));
-    ObjUtils::setOnlineHelpAddress("https://example.net/help");
+    testsupport::DesktopCatcher desktop;
+    const QUrl document = QUrl::fromLocalFile(QString::fromStdString(data() + "Quickleaf Solo Help.pdf"));
+    ASSERT_EQ(ObjUtils::onlineHelpAddress(), QString()) << "no address unless the installation sets one";
+    EXPECT_FALSE(ObjUtils::displayHelp()) << "no document yet";
+    EXPECT_FALSE(ObjUtils::onlineHelp());
+    EXPECT_TRUE(desktop.urls.isEmpty());
+
+    writeFile("Quickleaf Solo Help.pdf", "%PDF-1.4\n");
+    EXPECT_TRUE(ObjUtils::displayHelp());
+    EXPECT_TRUE(ObjUtils::onlineHelp());
+    EXPECT_EQ(desktop.urls, QList<QUrl>({document, document}));
+
+    ObjUtils::setOnlineHelpAddress(" https://example.net/help ");
     EXPECT_EQ(ObjUtils::onlineHelpAddress(), "https://example.net/help");
+    EXPECT_TRUE(ObjUtils::onlineHelp());
+    EXPECT_EQ(desktop.urls.back(), QUrl("https://example.net/help"));
     ObjUtils::setOnlineHelpAddress(QString());
-    EXPECT_EQ(ObjUtils::onlineHelpAddress(), def);
+    EXPECT_EQ(ObjUtils::onlineHelpAddress(), QString());
     EXPECT_TRUE(ObjUtils::isLeopardOrGreater());
     EXPECT_FALSE(ObjUtils::version().isEmpty());
 }

@@ -130,10 +130,15 @@ public:
     static bool isLeopardOrGreater() { return true; }
     // The application's version (QCoreApplication's when set).
     static QString version();
-    // Opens the data folder's help document with its default application.
+    // Opens the data folder's help document with its default application;
+    // NO when it is missing or nothing could open it.
     static bool displayHelp();
-    // Opens onlineHelpAddress() in the browser.
+    static constexpr const char* kHelpDocument = "Quickleaf Solo Help.pdf";
+    static std::string helpDocumentPath();
+    // Opens onlineHelpAddress() in the browser; with no address set, the
+    // help document instead.
     static bool onlineHelp();
+    // The installation's online support page; empty when none is set.
     static QString onlineHelpAddress();
     static void setOnlineHelpAddress(const QString& url);
 
@@ -191,7 +196,11 @@ public:
     }
 
     // --- Fonts ---
-    // The font of that PostScript name, through the fall-back table, else Helvetica.
+    // The font of that PostScript name at size pixels (one point of the
+    // layout is one pixel), through the fall-back table; a name of the Arial,
+    // Helvetica, Times or Courier kind that is not installed gets the face that
+    // stands in for its kind (Liberation, else DejaVu) with the weight and slant
+    // it names; any other name gets Helvetica's.
     static QFont fontWithNameSize(const QString& postScriptName, double size);
     static QFont fontWithNameSize(const char* macRomanName, double size);
     // True when the platform has a font of that PostScript name or family.

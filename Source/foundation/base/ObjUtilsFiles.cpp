@@ -2,13 +2,12 @@
 #include "foundation/base/ObjUtils.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Desktop.h"
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafCat.h"
 #include "platform/MacRoman.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,8 +44,8 @@ std::string FileRef::name() const
 
 namespace {
 
-const QString kDefaultOnlineHelp = QStringLiteral("https://quickleaf.example.org/support");
-QString g_onlineHelp = kDefaultOnlineHelp;
+// The online support page; none set: the help document stands in for it.
+QString g_onlineHelp;
 
 // Splits "dir/name" at the last "/"; the name is "" for a path ending in "/".
 void splitPath(const std::string& path, std::string& parent, std::string& name)
@@ -484,12 +483,18 @@ QString ObjUtils::version()
 
 bool ObjUtils::displayHelp()
 {
-    const std::string path = externalPath() + "Quickleaf Solo Help.pdf";
-    if (!isRegularFile(path))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const std::string path = helpDocumentPath();
+    return isRegularFile(path) && platform::Desktop::openDocument(QString::fromStdString(path));
 }
 
-bool ObjUtils::onlineHelp() { return QDesktopServices::openUrl(QUrl(g_onlineHelp)); }
+std::string ObjUtils::helpDocumentPath() { return externalPath() + kHelpDocument; }
+
+bool ObjUtils::onlineHelp()
+{
+    if (g_onlineHelp.isEmpty())
+        return displayHelp();
+    return platform::Desktop::openUrl(g_onlineHelp);
+}
+
 QString ObjUtils::onlineHelpAddress() { return g_onlineHelp; }
-void ObjUtils::setOnlineHelpAddress(const QString& url) { g_onlineHelp = url.isEmpty() ? kDefaultOnlineHelp : url; }
+void ObjUtils::setOnlineHelpAddress(const QString& url) { g_onlineHelp = url.trimmed(); }

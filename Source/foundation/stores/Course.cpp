@@ -404,9 +404,9 @@ bool Course::getCourseDefFromSetNameAndName(CourseDef*& def, const std::string& 
     }
     const CourseReadResult r = parseCourseDef(bytes, *m_CourseDefPtr);
     if (!r.ok()) {
+        // One arg call: a course named "Fifty%2" stays as it is named.
         const QString text = platform::StringTables::text("Error", errorKey(r.error))
-                                 .arg(platform::MacRoman::toQString(name))
-                                 .arg(r.line);
+                                 .arg(platform::MacRoman::toQString(name), QString::number(r.line));
         LeafAlert::messageWithTypeAndSeverity(text, 0, 2);
         return false;
     }

@@ -95,9 +95,7 @@ void TimedReadTestPanel::initializeBufWithCountAndSetNameAndStoryName(const char
     mTitleText->setText(QStringLiteral("Timed Test in Normal Read Mode\nStory Set: %1, Story: %2")
                             .arg(display(setName), display(storyName)));
     const double size = misc.fontSize > 0 ? misc.fontSize : 18;
-    QFont font = ObjUtils::fontWithNameSize(misc.fontName, size);
-    font.setPixelSize(static_cast<int>(size)); // a point is a pixel
-    mTextView->document()->setDefaultFont(font);
+    mTextView->document()->setDefaultFont(ObjUtils::fontWithNameSize(misc.fontName, size));
     mTextView->setPlainText(buffer ? storyText(buffer, count) : QString());
     const int32_t words = buffer ? LeafFile::getWordCountWithSize(buffer, count) : 0;
 

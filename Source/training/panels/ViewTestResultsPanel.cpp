@@ -1,6 +1,5 @@
 #include "training/panels/ViewTestResultsPanel.h"
 
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,16 +23,8 @@ QString text(const char* key) { return platform::StringTables::text(QStringLiter
 ReportTextView* reportView(QWidget* parent)
 {
     auto* view = new ReportTextView(parent);
-    QFont font =
+    const QFont font =
         ObjUtils::fontWithNameSize(QString::fromLatin1(ViewTestResultsPanel::kFontName), ViewTestResultsPanel::kFontSize);
-    // The report's columns line up only in a face of fixed pitch; where the
-    // name is not known as such, the system's typewriter face stands in.
-    if (!QFontInfo(font).fixedPitch()) {
-        font.setFamily(QStringLiteral("Courier"));
-        font.setStyleHint(QFont::TypeWriter);
-        font.setBold(true);
-    }
-    font.setPixelSize(static_cast<int>(ViewTestResultsPanel::kFontSize)); // a point is a pixel
     view->setReportFont(font);
     return view;
 }

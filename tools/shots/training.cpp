@@ -1,10 +1,11 @@
 // Takes the README's pictures of the quiz panel, the results report and the
-// two results graphs from the program's own panels on a real X display
-// (Xvfb): a data folder with a built-in story and a year of results, each
-// panel shown as a user would see it, and the screen captured around it.
+// two results graphs from the program's own panels on a real X display, so
+// they can be pictured before the menu commands that open them exist: a data
+// folder with a built-in story and three months of results, each panel shown
+// as a user would see it, and the X screen captured around it.
+// tools/shots/training.sh runs it on Xvfb.
 //
-//   tools/pictures/take.sh        (starts Xvfb, builds and runs this)
-//   training_pictures <out-dir>   (DISPLAY set, QT_QPA_PLATFORM=xcb)
+//   quickleaf_shot_training [out folder]   (default docs/images)
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -92,6 +93,7 @@ void writeResults()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quickleaf"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
     const std::string source = QL_SOURCE_DIR;
 
