@@ -34,9 +34,11 @@
 #include "foundation/users/CurrentPrefs.h"
 #include "foundation/users/GlobalOptions.h"
 #include "foundation/users/LeafAdmin.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PacingTimer.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/BorderView.h"
 #include "reader/views/MainViewTest.h"
 #include "training/panels/PreTestForcedSpeedPanel.h"
@@ -49,6 +51,7 @@
 #include "training/panels/TimedScreenTestPanel.h"
 #include "training/panels/ViewFilterOptionsPanel.h"
 #include "training/panels/ViewTestResultsPanel.h"
+#include "training/tests/ScreenTestRun.h"
 
 namespace {
 
@@ -414,6 +417,61 @@ TEST_F(TestPanelsTest, ScreenTestKeepsItsOwnOptionsAndFrame)
     EXPECT_FALSE(panel.mBorderView->manualOverride()); // the column is the user's again
     panel.initialize();
     EXPECT_EQ(panel.getWPM(), 0);
+}
+
+// An image drill in the screen test: the whole screen, each picture on the
+// drill's colour for its own seconds, the pictures stepping on in the countdown.
+TEST_F(TestPanelsTest, ScreenTestShowsAnImageDrill)
+{
+    const std::string source = testsupport::sourceDir() + "/SharedSupport/ImageDrills/";
+    std::filesystem::create_directories(data() + "Support/Pictures");
+    std::filesystem::copy_file(source + "dot.png", data() + "Support/Pictures/dot.png");
+    std::filesystem::copy_file(source + "bar.png", data() + "Support/Pictures/bar.png");
+    platform::AppPaths::setSharedSupportDir(data() + "Support/");
+    std::string lines;
+    for (int i = 0; i < 5; ++i)
+        lines += "Pictures/dot.png, 0, 5, 5, 1, 0\n";
+    lines += "Pictures/bar.png, 0, 5, 5, 2, 0\n";
+    writeFile("DrillText/Pics/Six.txt", "/ A drill\n/QUICKLEAF IMAGE FILE\n10, 120, 200\n" + lines);
+
+    platform::FakeClock clock;
+    auto fake = std::make_unique<platform::FakePacingTimer>(clock);
+    platform::FakePacingTimer* timer = fake.get();
+    TimedScreenTestPanel panel(nullptr, std::move(fake), &clock);
+    panel.initialize();
+    OptionsRec options;
+    StandardOptions::defaultWindowOptions(&options);
+    options.delay.bSentenceDelay = 1;
+    options.delay.sentenceDelay = 300;
+    panel.setTestOptions(options);
+    panel.setGraphicsFromSetAndFile("Pics", "Six");
+    panel.setBanner(false);
+    panel.setSpeaking(true); // pictures are never spoken
+    EXPECT_EQ(panel.testFrame(), ObjUtils::visibleRect());
+    EXPECT_TRUE(panel.mPercentTxt->isHidden());
+    EXPECT_EQ(panel.options().font.margin, ObjUtils::visibleRect().width());
+    EXPECT_EQ(panel.options().delay.bSentenceDelay, 0);
+    EXPECT_EQ(panel.options().delay.sentenceDelay, 0);
+    EXPECT_TRUE(panel.mMainView->engine().graphics());
+
+    panel.run();
+    panel.show();
+    int64_t closedAt = 0;
+    QObject::connect(&panel, &QDialog::finished, [&] { closedAt = clock.now_us; });
+    timer->runUntil(clock.now_us + 4100000); // the countdown: four steps on
+    ASSERT_NE(panel.mMainView->graphicsList(), nullptr);
+    EXPECT_EQ(panel.mMainView->graphicsList()->currentIndex(), 4);
+    const QImage shown = panel.mMainView->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2).rgb(), QColor(10, 120, 200).rgb()); // the drill's colour
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).rgb(),
+              QImage(QString::fromStdString(source + "dot.png")).pixelColor(32, 32).rgb());
+    const int64_t running = panel.testRun().runStartUs();
+    timer->runUntil(clock.now_us + 10 * 1000000);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.canceled());
+    EXPECT_EQ(panel.getWPM(), 0);
+    // The fifth picture for its second, the sixth for its two.
+    EXPECT_EQ((closedAt - running) / 1000, 3000);
 }
 
 TEST_F(TestPanelsTest, TestViewFitsAFormattedPage)
