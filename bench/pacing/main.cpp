@@ -91,14 +91,7 @@ private:
 
 Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text, int wpm)
 {
-    OptionsRec options;
-    StandardOptions::defaultWindowOptions(&options);
-    options.speed = wpm;
-    options.unit = 0;
-    options.displayMode.mode = 0;
-    options.displayMode.modeOpt = 0;
-    options.displayMode.modeOptNum = 1;
-    options.delay = DelayRec{};
+    const OptionsRec options = oneWordBlocks(wpm);
     CurrentOptions::instance().setOptions(&options);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
 

@@ -52,14 +52,7 @@ Result playScreenTest(const std::string& text, int wpm)
     TimedScreenTestPanel panel;
     TestOnsets recorder(panel.mMainView);
     panel.mMainView->installEventFilter(&recorder);
-    OptionsRec options;
-    StandardOptions::defaultWindowOptions(&options);
-    options.speed = wpm;
-    options.unit = 0;
-    options.displayMode.mode = 0;
-    options.displayMode.modeOpt = 0;
-    options.displayMode.modeOptNum = 1;
-    options.delay = DelayRec{};
+    const OptionsRec options = oneWordBlocks(wpm);
 
     char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(buffer, text.data(), text.size());

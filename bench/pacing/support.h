@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/options/OptionsRec.h"
+#include "foundation/options/StandardOptions.h"
+
 namespace pacingbench {
 
 // Runs the event loop for ms milliseconds.
@@ -64,6 +67,20 @@ inline std::string prose(int words)
             text += '.';
     }
     return text;
+}
+
+// The options both windows play with: one word a block at wpm, no delays.
+inline OptionsRec oneWordBlocks(int wpm)
+{
+    OptionsRec options;
+    StandardOptions::defaultWindowOptions(&options);
+    options.speed = wpm;
+    options.unit = 0;
+    options.displayMode.mode = 0;
+    options.displayMode.modeOpt = 0;
+    options.displayMode.modeOptNum = 1;
+    options.delay = DelayRec{};
+    return options;
 }
 
 struct Result {

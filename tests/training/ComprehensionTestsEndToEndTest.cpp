@@ -19,7 +19,7 @@
 #include <fstream>
 
 #include "ModalDriver.h"
-#include "TestSupport.h"
+#include "TrainingUserTest.h"
 #include "foundation/base/LeafFile.h"
 #include "foundation/options/CurrentOptions.h"
 #include "foundation/stores/FilterOptions.h"
@@ -51,11 +51,11 @@ namespace {
 constexpr const char* kSet = "# Comprehension Test Set 1";
 constexpr const char* kStory = "Level 01 - A Day at the Market";
 
-class ComprehensionTestsEndToEnd : public testsupport::DataFolderTest {
+class ComprehensionTestsEndToEnd : public TrainingUserTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
+        TrainingUserTest::SetUp();
         fs::copy(testsupport::sourceDir() + "/data", data(), fs::copy_options::recursive);
         // The story and quiz as the unpacker writes them from the shipped set.
         std::string packed;
@@ -69,15 +69,6 @@ protected:
         clock.now_us = 1000000000;
         clock.wall = 7.4e8;
         platform::Clock::setInstance(&clock);
-        LeafAdmin::instance().resetForTesting();
-        GlobalOptions::instance().resetForTesting();
-        FilterOptions::instance().resetForTesting();
-        CurrentPrefs::instance().resetForTesting();
-        ASSERT_TRUE(LeafAdmin::instance().createUsersDirectory());
-        ASSERT_TRUE(LeafAdmin::instance().setTheUser("Ann"));
-        CurrentPrefs::instance().loadPrefsFileForUser("Ann");
-        CurrentOptions::instance().loadOptionsFile();
-        FilterOptions::instance().userChanged();
 
         auto fake = std::make_unique<platform::FakePacingTimer>(clock);
         timer = fake.get();
@@ -89,11 +80,7 @@ protected:
         flow.reset();
         screen.reset();
         platform::Clock::setInstance(nullptr);
-        FilterOptions::instance().resetForTesting();
-        CurrentPrefs::instance().resetForTesting();
-        GlobalOptions::instance().resetForTesting();
-        LeafAdmin::instance().resetForTesting();
-        DataFolderTest::TearDown();
+        TrainingUserTest::TearDown();
     }
 
     int32_t storyWords()

@@ -24,7 +24,7 @@
 #include <filesystem>
 
 #include "ModalDriver.h"
-#include "TestSupport.h"
+#include "TrainingUserTest.h"
 #include "foundation/base/LeafStringList.h"
 #include "foundation/base/ObjUtils.h"
 #include "foundation/options/CurrentOptions.h"
@@ -62,34 +62,17 @@ const char* kQuiz = "1. Where?\r   a. Here\r  *b. There\r   c. Nowhere\r"
                     "2. When?\r  *a. Now\r   b. Then\r   c. Never\r   d. Always\r"
                     "3. Who?\r   a. Me\r  *b. You\r";
 
-class TestPanelsTest : public testsupport::DataFolderTest {
+class TestPanelsTest : public TrainingUserTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
+        TrainingUserTest::SetUp();
         std::filesystem::copy(testsupport::sourceDir() + "/data/CustomOptions3", data() + "CustomOptions3");
         for (const char* story : {"One", "Two", "Three"}) {
             writeFile(std::string("Tests/Set A/") + story + ".sty", std::string("The story ") + story + ".\r");
             writeFile(std::string("Tests/Set A/") + story + ".tst", kQuiz);
         }
         std::filesystem::create_directories(data() + "Tests/Set B");
-        LeafAdmin::instance().resetForTesting();
-        GlobalOptions::instance().resetForTesting();
-        FilterOptions::instance().resetForTesting();
-        CurrentPrefs::instance().resetForTesting();
-        ASSERT_TRUE(LeafAdmin::instance().createUsersDirectory());
-        ASSERT_TRUE(LeafAdmin::instance().setTheUser("Ann"));
-        CurrentPrefs::instance().loadPrefsFileForUser("Ann");
-        CurrentOptions::instance().loadOptionsFile();
-        FilterOptions::instance().userChanged();
-    }
-    void TearDown() override
-    {
-        FilterOptions::instance().resetForTesting();
-        CurrentPrefs::instance().resetForTesting();
-        GlobalOptions::instance().resetForTesting();
-        LeafAdmin::instance().resetForTesting();
-        DataFolderTest::TearDown();
     }
     // The forced-speed panel on the built-in option set that is not a voice's.
     static void standardOptions(PreTestForcedSpeedPanel& panel)

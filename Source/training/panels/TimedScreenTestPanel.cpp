@@ -24,31 +24,6 @@ namespace {
 
 QString text(const char* key) { return platform::StringTables::text(QStringLiteral("Display"), QString::fromLatin1(key)); }
 
-// The speech service as a voice option set's test speaks through it.
-class TtsSpeech final : public PacingSpeech {
-public:
-    ~TtsSpeech() override { QObject::disconnect(m_progress); }
-    void setSpeed(int step) override { TTS::instance().setSpeed(step); }
-    void setSpeechDone(bool done) override { TTS::instance().setSpeechDone(done); }
-    void startSpeakingWithBufferAndLength(const unsigned char* buffer, size_t length) override
-    {
-        TTS::instance().startSpeakingWithBufferAndLength(buffer, length);
-    }
-    void stopSpeaking() override { TTS::instance().stopSpeaking(); }
-    uint32_t getBufferPos() override { return TTS::instance().getBufferPos(); }
-    void resetBufferPos() override { TTS::instance().resetBufferPos(); }
-    bool getSpeechDone() override { return TTS::instance().getSpeechDone(); }
-    void setProgressHandler(std::function<void()> handler) override
-    {
-        QObject::disconnect(m_progress);
-        if (handler)
-            m_progress = QObject::connect(&TTS::instance(), &TTS::speechProgress, std::move(handler));
-    }
-
-private:
-    QMetaObject::Connection m_progress;
-};
-
 } // namespace
 
 TimedScreenTestPanel::TimedScreenTestPanel(QWidget* parent, std::unique_ptr<platform::PacingTimer> timer,
@@ -88,7 +63,7 @@ TimedScreenTestPanel::TimedScreenTestPanel(QWidget* parent, std::unique_ptr<plat
     column->addWidget(mBorderView, 1);
 
     if (!speech) {
-        m_ownSpeech = std::make_unique<TtsSpeech>();
+        m_ownSpeech = std::make_unique<TtsPacingSpeech>();
         speech = m_ownSpeech.get();
     }
     m_run = std::make_unique<ScreenTestRun>(mMainView->engine(), *m_pTimer, clock);
