@@ -13,9 +13,10 @@
 //
 // Then it plays the same text in the screen test window (after its countdown,
 // which the figures leave out; the schedule starts when the first block was
-// shown), and beside each speed runs a bare precise-timer loop at the same
-// interval for at most 30 seconds: the "floor" line says how late the timer
-// alone woke on the machine at that moment, to judge a maximum against.
+// shown; CPU time of the main thread). Beside each of these runs, in a thread
+// of its own, a bare precise-timer loop wakes at the same interval, half an
+// interval out of step: the "floor" line says how late the timer alone woke
+// on the machine in those same minutes, to judge a maximum against.
 //
 //   bench_pacing [words [wpm...]]     (default: 3000 words at 300, 1000, 3000)
 
@@ -155,8 +156,9 @@ int main(int argc, char** argv)
     window.hide(); // as the tests command hides it
     std::vector<Result> screen, floor;
     for (int wpm : speeds) {
-        screen.push_back(playScreenTest(text, wpm));
-        floor.push_back(floorLoop(wpm, screen.back().blocks, 30));
+        const ScreenAndFloor both = playScreenTestBesideFloor(text, wpm, static_cast<size_t>(words));
+        screen.push_back(both.screen);
+        floor.push_back(both.floor);
         std::printf("# screen test %d wpm: %zu blocks painted\n", wpm, screen.back().blocks);
         std::fflush(stdout);
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QThread>
 #include <QWindow>
 
 #include <cstdio>
@@ -64,11 +65,12 @@ Result playScreenTest(const std::string& text, int wpm)
     panel.setBanner(true);
     panel.setSpeaking(false);
     panel.run();
-    const double cpu0 = cpuSeconds();
+    // The main thread's own time: the floor's thread runs beside it.
+    const double cpu0 = threadCpuSeconds();
     const int64_t wall0 = nowUs();
     panel.exec();
     const int64_t wall1 = nowUs();
-    const double cpu1 = cpuSeconds();
+    const double cpu1 = threadCpuSeconds();
     // The countdown is no part of the figures: the time from the first block on.
     const int64_t origin = panel.testRun().runStartUs();
     const double countdownShare = double(origin - wall0) / double(std::max<int64_t>(1, wall1 - wall0));
@@ -82,28 +84,57 @@ Result playScreenTest(const std::string& text, int wpm)
     return r;
 }
 
-Result floorLoop(int wpm, size_t blocks, double mostSeconds)
+namespace {
+
+// The bare loop in a thread of its own, so it meets the machine at the same
+// moments as the window it stands beside: a precise timer armed one interval
+// after another (half an interval out of step with the blocks, so the two
+// never ask for the same instant), each wake's lateness noted.
+class FloorThread : public QThread {
+public:
+    FloorThread(int wpm, size_t wakes, int64_t origin) : m_wpm(wpm), m_wakes(wakes), m_origin(origin) {}
+    Result result;
+
+protected:
+    void run() override
+    {
+        QEventLoop loop;
+        const auto timer = platform::PacingTimer::createPrecise();
+        const double intervalUs = 60e6 / m_wpm;
+        std::vector<int64_t> onsets;
+        onsets.reserve(m_wakes);
+        const auto due = [&](size_t k) { return m_origin + static_cast<int64_t>((double(k) + 0.5) * intervalUs); };
+        timer->setHandler([&] {
+            onsets.push_back(nowUs());
+            if (onsets.size() == m_wakes)
+                loop.quit();
+            else
+                timer->armAt(due(onsets.size()));
+        });
+        timer->armAt(due(0));
+        loop.exec();
+        result = summarize(m_wpm, onsets, due(0), 0, 0);
+    }
+
+private:
+    int m_wpm;
+    size_t m_wakes;
+    int64_t m_origin;
+};
+
+} // namespace
+
+ScreenAndFloor playScreenTestBesideFloor(const std::string& text, int wpm, size_t words)
 {
-    const auto timer = platform::PacingTimer::createPrecise();
+    // The countdown, then every word; the floor runs the whole time.
     const double intervalUs = 60e6 / wpm;
-    blocks = std::min(blocks, static_cast<size_t>(mostSeconds * 1e6 / intervalUs) + 1);
-    std::vector<int64_t> onsets;
-    onsets.reserve(blocks);
-    const int64_t origin = nowUs() + 100000;
-    QEventLoop loop;
-    timer->setHandler([&] {
-        onsets.push_back(nowUs());
-        if (onsets.size() == blocks) {
-            loop.quit();
-            return;
-        }
-        timer->armAt(origin + static_cast<int64_t>(double(onsets.size()) * intervalUs));
-    });
-    timer->armAt(origin);
-    const double cpu0 = cpuSeconds();
-    loop.exec();
-    const int64_t wall1 = nowUs();
-    return summarize(wpm, onsets, origin, cpuSeconds() - cpu0, wall1 - origin);
+    FloorThread floor(wpm, static_cast<size_t>((4.5e6 + double(words) * intervalUs) / intervalUs), nowUs() + 50000);
+    floor.start();
+    ScreenAndFloor out;
+    out.screen = playScreenTest(text, wpm);
+    floor.wait();
+    out.floor = floor.result;
+    return out;
 }
 
 } // namespace pacingbench

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,6 +38,14 @@ inline double cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The calling thread's CPU time alone.
+inline double threadCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
@@ -124,10 +133,15 @@ inline Result summarize(int wpm, const std::vector<int64_t>& onsets, int64_t ori
 }
 
 // The screen test window playing text at wpm (one word a block, delays off),
-// onsets when its reading view has painted a block.
+// onsets when its reading view has painted a block; CPU of the main thread.
 Result playScreenTest(const std::string& text, int wpm);
-// A bare precise-timer loop at the same interval: how late the timer itself
-// wakes on this machine now; blocks intervals, at most mostSeconds long.
-Result floorLoop(int wpm, size_t blocks, double mostSeconds);
+// The same with a bare precise-timer loop at the same interval in a thread
+// beside it for the whole run (countdown included): how late the timer alone
+// woke on this machine in those very minutes.
+struct ScreenAndFloor {
+    Result screen;
+    Result floor;
+};
+ScreenAndFloor playScreenTestBesideFloor(const std::string& text, int wpm, size_t words);
 
 } // namespace pacingbench

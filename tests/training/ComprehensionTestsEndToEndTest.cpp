@@ -277,6 +277,8 @@ TEST_F(ComprehensionTestsEndToEnd, CancelledTestsLogOnce)
         .when<TimedReadTestPanel>(
             [this](TimedReadTestPanel& p) {
                 EXPECT_TRUE(p.mCancelButton->isHidden());
+                p.reject(); // Escape: only Back To Quiz goes on from here
+                EXPECT_TRUE(p.isVisible());
                 clock.advanceMs(30000);
                 p.mBackToQuizButton->click();
             },

@@ -128,8 +128,11 @@ TEST_F(TestPanelsTest, QuizScoresOnlyWhenEveryQuestionIsAnswered)
         EXPECT_TRUE(correct.contains(QPoint(correct.left() + 1, arrow.center().y()))) << q;
         EXPECT_LT(arrow.right(), correct.left() + 2);
     }
-    panel.mOKButton->click();
+    // Escape once scored closes with the score, as the second OK does.
+    panel.reject();
     EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(panel.done());
+    EXPECT_FALSE(panel.canceled());
     EXPECT_TRUE(panel.arrows().empty());
 }
 

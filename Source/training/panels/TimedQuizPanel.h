@@ -55,7 +55,9 @@ public:
     void OKButton();
     void CancelButton();
     void BackToStoryButton();
-    void reject() override { CancelButton(); }
+    // Escape or the close box: Cancel while answering; once scored, the
+    // panel closes with its score, as the second OK does.
+    void reject() override { m_bDone ? OKButton() : CancelButton(); }
 
     // Shows why a quiz cannot be asked.
     static void reportProblem(const QuizCheck& check);

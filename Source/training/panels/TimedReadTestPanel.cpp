@@ -186,6 +186,12 @@ void TimedReadTestPanel::CancelButton()
     done(kCanceled);
 }
 
+void TimedReadTestPanel::reject()
+{
+    if (!mCancelButton->isHidden())
+        CancelButton();
+}
+
 bool TimedReadTestPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mTextView && event->type() == QEvent::KeyPress) {

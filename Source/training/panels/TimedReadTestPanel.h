@@ -43,7 +43,9 @@ public:
     void DoneButton();
     void CancelButton();
     void BackToQuizButton();
-    void reject() override { CancelButton(); }
+    // Escape or the close box act as Cancel while it is offered; back at the
+    // story after the quiz, only Back To Quiz goes on.
+    void reject() override;
 
     TimedQuizPanel* quizPanel() const { return mTimedQuizPanel; }
     QPlainTextEdit* mTextView = nullptr;
