@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <cstring>
 #include <filesystem>
@@ -346,12 +347,16 @@ TEST_F(ObjUtilsFiles, UnreadableFolder)
 {
     writeFile("Locked/a.txt", "1");
     ::chmod((data() + "Locked").c_str(), 0);
-    if (::access((data() + "Locked").c_str(), R_OK) == 0) {
-        ::chmod((data() + "Locked").c_str(), 0755);
-        GTEST_SKIP() << "running with rights that read any folder";
-    }
-    EXPECT_TRUE(ObjUtils::removeFolderWithFSRefKeepFolder(FileRef(data() + "Locked"), false));
-    EXPECT_FALSE(ObjUtils::copyFolderFromTo(FileRef(data() + "Locked"), FileRef(data())));
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               c.expect(ObjUtils::removeFolderWithFSRefKeepFolder(
+                                                            FileRef(data() + "Locked"), false),
+                                                        "removing answered NO");
+                                               c.expect(!ObjUtils::copyFolderFromTo(FileRef(data() + "Locked"),
+                                                                                    FileRef(data())),
+                                                        "an unreadable folder was copied");
+                                           }),
+              "");
     ::chmod((data() + "Locked").c_str(), 0755);
     EXPECT_TRUE(exists("Locked/a.txt"));
 }

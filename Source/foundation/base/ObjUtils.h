@@ -15,8 +15,10 @@
 //
 // Conventions:
 // - A std::string that is a path (or a path component) is UTF-8, the form names
-//   have on disk. Char buffers that hold paths (getExternalDir, getInternalDir)
-//   and every name/text byte string are Mac Roman; convert with platform::MacRoman.
+//   have on disk. getExternalDir and getInternalDir fill Mac Roman buffers
+//   and fail for a folder whose path has no Mac Roman form, so nothing that
+//   reaches the disk is built on them; every name/text byte string is Mac
+//   Roman; convert with platform::MacRoman.
 // - An "open file" (forkGetS) is a stdio FILE*, so reads are buffered.
 // - Nothing here shows a message; callers decide what the user sees.
 class ObjUtils {
@@ -91,6 +93,10 @@ public:
     // to refuse creating a case-only variant.
     static std::optional<std::string> findEntryIgnoringCase(const std::string& folderPath,
                                                             const std::string& macRomanName);
+    // The same entry's name as the disk holds it (UTF-8, and decomposed when
+    // the name was copied from a disk that decomposes), for building paths;
+    // the name's own UTF-8 form when there is no such entry.
+    static std::string diskNameIgnoringCase(const std::string& folderPath, const std::string& macRomanName);
     // YES when path lies strictly below folder, comparing resolved components
     // ("..", and symlinks of the folders on the way; the last component itself
     // is not followed, so a link inside the folder counts as inside).
@@ -205,6 +211,8 @@ public:
     static QFont fontWithNameSize(const char* macRomanName, double size);
     // True when the platform has a font of that PostScript name or family.
     static bool fontExists(const QString& name);
+    // The PostScript name of the face a font draws with ("" when it has none).
+    static QString postScriptNameOfFont(const QFont& font);
 
     // --- Dates and times: seconds since 2001-01-01 00:00 GMT, local zone ---
     // "MM/DD/YYYY" in a static buffer that the next call overwrites.

@@ -286,8 +286,11 @@ bool ObjUtils::isValidName(const std::string& macRomanName, size_t maxLen)
     return platform::MacRoman::toUtf8(macRomanName).size() <= 255;
 }
 
-std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& folderPath,
-                                                           const std::string& macRomanName)
+namespace {
+
+// The entry of the folder named like the Mac Roman name: its exact UTF-8 form
+// first, else the first whose composed form matches without regard to case.
+std::optional<std::string> matchingEntry(const std::string& folderPath, const std::string& macRomanName)
 {
     if (macRomanName.empty())
         return std::nullopt;
@@ -298,17 +301,29 @@ std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& fo
     for (fs::directory_iterator it(folderPath, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name == wantedUtf8)
-            return macRomanName; // the exact spelling wins over a case variant
-        if (found)
-            continue;
-        if (QString::fromUtf8(name).normalized(QString::NormalizationForm_C)
-                .compare(wanted, Qt::CaseInsensitive) == 0) {
-            std::string mac;
-            if (platform::MacRoman::fromUtf8Strict(name, mac))
-                found = mac;
-        }
+            return name; // the exact spelling wins over a case variant
+        if (!found && QString::fromUtf8(name).normalized(QString::NormalizationForm_C)
+                              .compare(wanted, Qt::CaseInsensitive) == 0)
+            found = name;
     }
     return found;
+}
+
+} // namespace
+
+std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& folderPath,
+                                                           const std::string& macRomanName)
+{
+    const std::optional<std::string> disk = matchingEntry(folderPath, macRomanName);
+    std::string mac;
+    if (!disk || !platform::MacRoman::fromUtf8Strict(*disk, mac))
+        return std::nullopt;
+    return mac;
+}
+
+std::string ObjUtils::diskNameIgnoringCase(const std::string& folderPath, const std::string& macRomanName)
+{
+    return matchingEntry(folderPath, macRomanName).value_or(platform::MacRoman::toUtf8(macRomanName));
 }
 
 bool ObjUtils::isInsideFolder(const std::string& path, const std::string& folder)

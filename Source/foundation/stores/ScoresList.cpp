@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "foundation/users/GlobalOptions.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "platform/MacRoman.h"
 
@@ -114,8 +115,13 @@ bool ScoresList::loadFile()
         return false;
     }
     std::string bytes;
+    if (S_ISLNK(st.st_mode)) {
+        m_state = FileState::Damaged; // a link is not followed; the next change sets it aside
+        return false;
+    }
     if (!S_ISREG(st.st_mode) || !platform::AtomicFile::read(path, bytes)) {
         m_state = FileState::Unreadable;
+        filenotices::unreadable(path);
         return false;
     }
     PlistValue root;
@@ -128,39 +134,39 @@ bool ScoresList::loadFile()
         m_state = FileState::Damaged;
         return false;
     }
+    m_state = FileState::Read;
     if (scores) {
-        for (const PlistValue& entry : scores->elements()) {
-            if (!entry.isDict()) {
-                m_pScoresList.clear();
-                m_scores.clear();
-                m_state = FileState::Damaged;
-                return false;
+        // A result that is no dictionary is left out; the others stay, and
+        // the file as it was is set aside at the next change.
+        using settingsfile::Kind;
+        const std::vector<settingsfile::Expected> fields = {
+            {"SpeedValue", Kind::Number},     {"PercentComp", Kind::Number}, {"Seconds", Kind::Number},
+            {"Name", Kind::String},           {"SetName", Kind::String},     {"PreSetOptionSet", Kind::String},
+            {"PreSetOption", Kind::String},   {"NormalMode", Kind::Number}};
+        for (PlistValue entry : scores->elements()) {
+            // A field of the wrong kind is left out (it reads as 0 or empty).
+            if (entry.isDict() && settingsfile::dropWrong(entry, fields)) {
+                m_pScoresList.push_back(std::move(entry));
+                continue;
             }
+            m_state = FileState::Damaged;
+            if (entry.isDict())
+                m_pScoresList.push_back(std::move(entry));
         }
-        m_pScoresList = scores->elements();
         m_scores.reserve(m_pScoresList.size());
         for (const PlistValue& entry : m_pScoresList)
             m_scores.push_back(decode(entry));
     }
-    m_state = FileState::Read;
-    return true;
+    return m_state == FileState::Read;
 }
 
 bool ScoresList::setDamagedFileAside(const std::string& path)
 {
-    // Never replace an earlier damaged file: each one may hold results.
-    for (int n = 1; n <= 100; ++n) {
-        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat st;
-        if (::lstat(aside.c_str(), &st) == 0)
-            continue;
-        if (std::rename(path.c_str(), aside.c_str()) != 0)
-            return false;
-        m_setAsidePath = aside;
-        m_state = FileState::SetAside;
-        return true;
-    }
-    return false;
+    // Never replaces an earlier damaged file: each one may hold results.
+    if (!settingsfile::setAside(path, &m_setAsidePath))
+        return false;
+    m_state = FileState::SetAside;
+    return true;
 }
 
 bool ScoresList::saveFile()
@@ -176,8 +182,12 @@ bool ScoresList::saveFile()
     PlistValue root = PlistValue::dict();
     root.set(kScoresKey, std::move(list));
     // Written whole through a temporary: a failed write keeps the old file.
-    if (!platform::Plist::writeFile(path, root, kFileMode))
+    std::string error;
+    if (!platform::Plist::writeFile(path, root, kFileMode, &error)) {
+        filenotices::saveFailed(path, error);
         return false;
+    }
+    filenotices::saveSucceeded(path);
     if (m_state == FileState::NoFile)
         m_state = FileState::Read;
     return true;

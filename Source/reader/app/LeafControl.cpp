@@ -18,6 +18,7 @@
 #include "foundation/users/GlobalOptions.h"
 #include "reader/keys/KeyMapping.h"
 #include "foundation/users/LeafAdmin.h"
+#include "foundation/base/StartRepair.h"
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafVersion.h"
 #include "reader/app/LeafWindow.h"
@@ -134,6 +135,7 @@ bool LeafControl::awakeFromNib()
         terminate(1);
         return false;
     }
+    startrepair::run();
     mWindow->setMinimumSize(640, 460);
     center().addObserver(
         "LaunchWizardPanelNotification", [this](const platform::NoteObject& o) { launchWizardScreen(o.boolValue()); },
