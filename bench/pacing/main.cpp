@@ -1,4 +1,5 @@
-// Pacing accuracy of the main window with real timers, headless.
+// Pacing accuracy of the main window and of the screen test window with
+// real timers, headless.
 //
 // Plays a 3,000-word text one word per block (delays off) at 300, 1000 and
 // 3000 words per minute in a shown main window on the offscreen platform. A
@@ -9,6 +10,13 @@
 // words per minute over the onsets, the onset error against the ideal
 // schedule (p50, p99, max in ms) and the CPU time of the process per second
 // of playing (getrusage, user + system).
+//
+// Then it plays the same text in the screen test window (after its countdown,
+// which the figures leave out; the schedule starts when the first block was
+// shown; CPU time of the main thread). Beside each of these runs, in a thread
+// of its own, a bare precise-timer loop wakes at the same interval, half an
+// interval out of step: the "floor" line says how late the timer alone woke
+// on the machine in those same minutes, to judge a maximum against.
 //
 //   bench_pacing [words [wpm...]]     (default: 3000 words at 300, 1000, 3000)
 
@@ -38,59 +46,12 @@
 #include "reader/app/LeafWindow.h"
 #include "reader/views/MainViewExpert.h"
 #include "platform/NotificationCenter.h"
+#include "support.h"
 #include "foundation/options/StandardOptions.h"
 
 namespace {
 
-// Runs the event loop for ms milliseconds.
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-int64_t nowUs()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Prose-like text: words drawn from a vocabulary of 800 with Zipf's law
-// frequencies (as in real text, short common words repeat), 2 to 9 letters,
-// now and then a sentence end.
-std::string prose(int words)
-{
-    std::mt19937 rng(7);
-    const std::string letters = "etaoinshrdlucmfwypvbgkjqxz";
-    std::vector<std::string> vocabulary;
-    std::vector<double> weights;
-    for (int i = 0; i < 800; ++i) {
-        std::string w;
-        const int length = 2 + std::min(7, i / 40 + static_cast<int>(rng() % 3));
-        for (int k = 0; k < length; ++k)
-            w += letters[rng() % letters.size()];
-        vocabulary.push_back(w);
-        weights.push_back(1.0 / (i + 1));
-    }
-    std::discrete_distribution<int> pick(weights.begin(), weights.end());
-    std::string text;
-    for (int i = 0; i < words; ++i) {
-        if (i)
-            text += ' ';
-        text += vocabulary[static_cast<size_t>(pick(rng))];
-        if (rng() % 12 == 0)
-            text += '.';
-    }
-    return text;
-}
+using namespace pacingbench;
 
 // Runs the view's paint itself, then notes when a new block is on screen.
 class OnsetRecorder : public QObject {
@@ -129,33 +90,9 @@ private:
     int32_t m_lastStart = -1;
 };
 
-struct Result {
-    int wpm;
-    double achieved;
-    double p50, p99, max;
-    double cpuPct;
-    size_t blocks;
-};
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * double(v.size())) - 1));
-    return v[i];
-}
-
 Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text, int wpm)
 {
-    OptionsRec options;
-    StandardOptions::defaultWindowOptions(&options);
-    options.speed = wpm;
-    options.unit = 0;
-    options.displayMode.mode = 0;
-    options.displayMode.modeOpt = 0;
-    options.displayMode.modeOptNum = 1;
-    options.delay = DelayRec{};
+    const OptionsRec options = oneWordBlocks(wpm);
     CurrentOptions::instance().setOptions(&options);
     platform::NotificationCenter::instance().post("OptionsUpdateNotification");
 
@@ -175,24 +112,8 @@ Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text
     const double cpu1 = cpuSeconds();
     recorder.recording = false;
 
-    Result r{};
-    r.wpm = wpm;
-    r.blocks = recorder.onsets.size();
-    const double intervalUs = 60e6 / wpm;
     // The schedule starts when the loop laid out the run's first block.
-    const int64_t origin = window.pacing().runStartUs();
-    std::vector<double> errors;
-    for (size_t k = 0; k < recorder.onsets.size(); ++k)
-        errors.push_back((double(recorder.onsets[k] - origin) - double(k) * intervalUs) / 1000.0);
-    if (recorder.onsets.size() > 1) {
-        const double span = double(recorder.onsets.back() - recorder.onsets.front());
-        r.achieved = double(recorder.onsets.size() - 1) * 60e6 / span;
-    }
-    r.p50 = percentile(errors, 0.50);
-    r.p99 = percentile(errors, 0.99);
-    r.max = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
-    r.cpuPct = 100.0 * (cpu1 - cpu0) / (double(wall1 - wall0) / 1e6);
-    return r;
+    return summarize(wpm, recorder.onsets, window.pacing().runStartUs(), cpu1 - cpu0, wall1 - wall0);
 }
 
 } // namespace
@@ -232,9 +153,23 @@ int main(int argc, char** argv)
                     recorder.paints, double(window.mainView()->pictureBytes()) / (1 << 20));
         std::fflush(stdout);
     }
+    window.hide(); // as the tests command hides it
+    std::vector<Result> screen, floor;
+    for (int wpm : speeds) {
+        const ScreenAndFloor both = playScreenTestBesideFloor(text, wpm, static_cast<size_t>(words));
+        screen.push_back(both.screen);
+        floor.push_back(both.floor);
+        std::printf("# screen test %d wpm: %zu blocks painted\n", wpm, screen.back().blocks);
+        std::fflush(stdout);
+    }
     std::printf("# onset: the reading view has painted the block (offscreen platform, window shown)\n");
     for (const Result& r : results)
         std::printf("pacing wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f\n", r.wpm,
                     r.achieved, r.p50, r.p99, r.max, r.cpuPct);
+    for (const Result& r : screen)
+        std::printf("screentest wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f\n", r.wpm,
+                    r.achieved, r.p50, r.p99, r.max, r.cpuPct);
+    for (const Result& r : floor)
+        std::printf("floor wpm=%d p99_ms=%.3f max_ms=%.3f\n", r.wpm, r.p99, r.max);
     return 0;
 }
