@@ -3,6 +3,7 @@
 #include "AdminFixture.h"
 #include "admin/panels/AdminOptionPanels.h"
 #include "admin/panels/ClassPanels.h"
+#include "admin/panels/ResultsPanels.h"
 #include "admin/panels/SetNamePanels.h"
 #include "admin/panels/UserPanels.h"
 
@@ -34,6 +35,10 @@ TEST_F(AdminOnlyTest, EveryPanelStaysShutForAnyoneButAdmin)
         {"miscellaneous", [] { return std::make_unique<MiscellaneousOptionsPanel>(); }},
         {"store option", [] { return std::make_unique<AddOrReplaceCustomOptionsPanel>(); }},
         {"remove option", [] { return std::make_unique<RemoveCustomOptionsPanel>(); }},
+        {"view results", [] { return std::make_unique<ViewUserTestResultsPanel>(); }},
+        {"clear results", [] { return std::make_unique<ClearUserTestResultsPanel>(); }},
+        {"a user's results", [] { return std::make_unique<ClearTestResultsPanel>(); }},
+        {"export results", [] { return std::make_unique<ExportUserTestResultsPanel>(); }},
     };
     logOn("Ann");
     for (const auto& [what, make] : panels) {

@@ -10,52 +10,16 @@
 #include "foundation/base/LeafAlert.h"
 #include "platform/AtomicFile.h"
 
-#include "AdminFixture.h"
+#include "ResultsFixture.h"
 #include "admin/panels/ResultsPanels.h"
 #include "foundation/stores/FilterOptions.h"
 #include "foundation/stores/ScoresList.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
-// The fixture data folder tests/data/admin/results: Ann (a self-paced and a
-// cancelled forced-speed result whose option holds a ";" and a tab), Zoë (a
-// score of 5 and names that begin like formulas, a set name with a ";"),
-// Bob (no results) and Admin; the class Morning (Zoë, Ann) and an empty one.
-class ResultsExportTest : public AdminTest {
+class ResultsExportTest : public ResultsTest {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_tz = tz ? std::optional<std::string>(tz) : std::nullopt;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-        AdminTest::SetUp();
-        fs::copy(fixture(), data(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        // Every result goes out: the export filter lets all kinds through.
-        FilterRec all;
-        FilterOptions::instance().getExportFilterValues(&all);
-        all.viewOption = 1;
-        ASSERT_TRUE(FilterOptions::instance().saveExportFilterValues(&all));
-        writeFile("Saved/.keep", "");
-    }
-    void TearDown() override
-    {
-        AdminTest::TearDown();
-        if (m_tz)
-            ::setenv("TZ", m_tz->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    static std::string fixture() { return testsupport::sourceDir() + "/tests/data/admin/results/"; }
-    static std::string fixtureFile(const std::string& name)
-    {
-        std::string bytes;
-        EXPECT_TRUE(platform::AtomicFile::read(fixture() + name, bytes)) << name;
-        return bytes;
-    }
     // Exports by the panel's row, the chooser answering with out.
     void exportRow(ExportUserTestResultsPanel& panel, int row, const QString& out)
     {
@@ -67,7 +31,6 @@ protected:
         });
         panel.ExportTestResultsButton();
     }
-    std::optional<std::string> m_tz;
 };
 
 TEST_F(ResultsExportTest, TheFileIsTheFormatByteForByte)

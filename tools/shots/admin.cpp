@@ -84,7 +84,7 @@ void makePupils()
             ScoreRec rec;
             rec.speed = 180 + n * 11 + i * 17;
             rec.percent = i == 3 && n % 3 == 0 ? -1 : 60 + (n * 7 + i * 9) % 41;
-            rec.time = 7.4e8 + (n * 13 + i) * 86400.0 * 2.5 + 3600 * (9 + i % 5);
+            rec.time = 7.4e8 + (n * 13 + i) * 86400.0 * 2 + 3600 * (i % 5) + 60 * (7 * i % 50);
             ScoreRec::copyName(rec.setName, "# Comprehension Test Set 1");
             ScoreRec::copyName(rec.storyName, "Level 0" + std::to_string(2 + i / 3) + " - Story " + std::to_string(i + 1));
             rec.normalMode = 1;
@@ -132,6 +132,11 @@ int main(int argc, char** argv)
     classes.mUserTableView->selectRow(6);
     classes.mClassTableView->selectRow(1);
     ok &= capture(classes, out + "/admin-classes.png");
+
+    ClearTestResultsPanel results;
+    results.initializeWithUser(QString::fromUtf8(kPupils[2]));
+    results.mTextView->selectRow(2);
+    ok &= capture(results, out + "/admin-results.png");
 
     ExportUserTestResultsPanel exportPanel;
     exportPanel.initialize();
