@@ -124,9 +124,6 @@ TEST_F(ResultsExportTest, CellsNeverSplitOrBecomeFormulas)
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ResultsExport::cell(in, ';'), out) << in;
     EXPECT_EQ(ResultsExport::cell("a\tb;c", '\t'), "a b;c");
-    EXPECT_EQ(ResultsExport::score(-1), "---");
-    EXPECT_EQ(ResultsExport::score(5), "  5");
-    EXPECT_EQ(ResultsExport::score(100), "100");
     ScoreRec rec;
     rec.speed = 300;
     rec.percent = 80;

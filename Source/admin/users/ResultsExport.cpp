@@ -9,6 +9,7 @@
 #include "foundation/users/LeafAdmin.h"
 #include "platform/AtomicFile.h"
 #include "platform/MacRoman.h"
+#include "training/results/ResultsReport.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ std::string ResultsExport::cell(std::string_view text, char delimiter)
     return out;
 }
 
-std::string ResultsExport::score(int32_t percent)
-{
-    if (percent == -1)
-        return "---";
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%3d", percent);
-    return buffer;
-}
-
 std::string ResultsExport::readMode(const ScoreRec& rec, char delimiter)
 {
     if (rec.normalMode)
@@ -67,7 +59,7 @@ std::string ResultsExport::line(std::string_view userName, const ScoreRec& rec, 
     std::string out = cell(userName.substr(0, kMaxUserNameLength), d);
     out += d;
     out += std::to_string(rec.speed);
-    for (const std::string& f : {score(rec.percent), std::string(ObjUtils::formatDateDT(rec.time)),
+    for (const std::string& f : {ResultsReport::scoreText(rec.percent), std::string(ObjUtils::formatDateDT(rec.time)),
                                  std::string(ObjUtils::formatTimeDT(rec.time)), readMode(rec, d),
                                  cell(field(rec.setName), d), cell(field(rec.storyName), d)}) {
         out += d;

@@ -26,10 +26,10 @@ public:
     static std::string line(std::string_view macRomanUserName, const ScoreRec& rec, char delimiter);
     // One field as it is written.
     static std::string cell(std::string_view text, char delimiter);
-    // "Self-Paced (Non-Flashing)" or "Paced Flashing (Option Set => s) (Option => o)".
+    // "Self-Paced (Non-Flashing)" or "Paced Flashing (Option Set => s) (Option => o)",
+    // the report's read mode with the option names made cells. The score
+    // column is the report's (ResultsReport::scoreText).
     static std::string readMode(const ScoreRec& rec, char delimiter);
-    // "%3d", or "---" for a cancelled test.
-    static std::string score(int32_t percent);
 
     // Every stored result of the users, unfiltered.
     static int storedResultCount(const std::vector<std::string>& macRomanUsers);
