@@ -22,6 +22,7 @@
 #include "admin/panels/ClassPanels.h"
 #include "admin/panels/ResultsPanels.h"
 #include "admin/panels/UserPanels.h"
+#include "ShotCapture.h"
 #include "foundation/stores/FilterOptions.h"
 #include "foundation/stores/ScoresList.h"
 #include "foundation/users/Classes.h"
@@ -31,32 +32,12 @@
 #include "platform/MacRoman.h"
 #include "platform/StringTables.h"
 
+using shots::capture;
+
 namespace {
 
 constexpr const char* kPupils[] = {"Amira Haddad", "Ben Okafor", "Chloé Martin", "Daniel Kim", "Elena Rossi",
                                    "Farid Nasser", "Grace Liu",   "Hannah Berg",  "Ivan Petrov", "Jonas Weber"};
-
-void waitMs(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The panel as the screen shows it, with a margin of the desktop around it.
-bool capture(QWidget& panel, const QString& path)
-{
-    panel.show();
-    panel.raise();
-    panel.activateWindow();
-    waitMs(600); // mapped and painted
-    const QRect frame = panel.frameGeometry().adjusted(-8, -8, 8, 8);
-    const QPixmap shot = panel.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    panel.hide();
-    const bool ok = shot.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
 
 std::string mac(const char* utf8)
 {
