@@ -1,5 +1,6 @@
 #include "training/panels/DrillSessionPanels.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,24 +138,36 @@ DrillSessionSpeedOverridePanel::DrillSessionSpeedOverridePanel(QWidget* parent) 
     mApproximateWPMTxt = new QLabel(this);
     mIgnoreFineTuneCheck = new QCheckBox(text("DrillOverrideIgnoreFineTune"), this);
 
-    auto* relative = new QHBoxLayout;
+    // Each row's own controls sit indented under it; the other row's are hidden.
+    auto indented = [](QBoxLayout* row) {
+        row->setContentsMargins(24, 0, 0, 0);
+        return row;
+    };
+    auto* relative = indented(new QHBoxLayout);
     relative->addWidget(mRelativeTimeTxt);
     relative->addWidget(mRelativeTimeEdit);
-    relative->addWidget(mSpeedInCPMTxt, 1);
-    auto* explicitRow = new QHBoxLayout;
+    relative->addWidget(mSpeedInCPMTxt);
+    relative->addStretch(1);
+    auto* force = indented(new QHBoxLayout);
+    force->addWidget(mForceToCharacterCheck);
+    auto* explicitRow = indented(new QHBoxLayout);
     explicitRow->addWidget(mSpeedTxt);
     explicitRow->addWidget(mSpeedTypeMenu);
-    explicitRow->addWidget(mApproximateWPMTxt, 1);
+    explicitRow->addWidget(mApproximateWPMTxt);
+    explicitRow->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(mRelativeRow);
     column->addLayout(relative);
-    column->addWidget(mForceToCharacterCheck);
+    column->addLayout(force);
     column->addWidget(mExplicitRow);
     column->addLayout(explicitRow);
     column->addSpacing(6);
     column->addWidget(mIgnoreFineTuneCheck);
+    column->addStretch(1);
     column->addLayout(okCancelRow(this));
-    resize(460, sizeHint().height());
+    // Wide enough for the longest speed text, so nothing moves as the rows change.
+    setMinimumWidth(560);
+    resize(560, 200);
 
     connect(mTargetSpeedRadio, &QButtonGroup::idClicked, this, [this](int row) { TargetSpeedButton(row); });
     connect(mSpeedTypeMenu, &QComboBox::activated, this, [this] { SpeedTypeMenu(); });
@@ -295,6 +308,8 @@ void DrillSessionInfoPanel::initializeForSessionAndSetIsSpeaking(const DrillRec*
     m_bAbort = false;
     mDrillSessionTxt->clear();
     mSpeedTxt->clear();
+    setWindowTitle(drill ? text("DrillSessionTitle") + QStringLiteral(": ") + name(drill->header.name)
+                         : text("DrillSessionTitle"));
     if (drill && !drill->sessions.empty()) {
         mDrillSessionTxt->setText(QStringLiteral("%1 of %2").arg(session).arg(drill->sessions.size()));
         setSpeedTextSuggested(true);

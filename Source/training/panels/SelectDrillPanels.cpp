@@ -46,7 +46,7 @@ DrillTablePanel::DrillTablePanel(const char* titleKey, const char* introKey, QWi
     m_column->addWidget(new QLabel(text("DrillListLabel"), this));
     m_column->addWidget(mDrillTextList, 1);
     m_column->addLayout(buttons);
-    resize(440, 400);
+    resize(440, 360);
 
     connect(mDrillTextList, &QListWidget::itemSelectionChanged, this, [this] { updateBegin(); });
     connect(mDrillTextList, &QListWidget::itemDoubleClicked, this, [this] { doubleAction(); });
