@@ -27,7 +27,12 @@
 #include "foundation/stores/DrillSessionFilesList.h"
 #include "foundation/stores/ScoresList.h"
 #include "foundation/stores/TestFiles.h"
+#include "games/core/GameEngine.h"
+#include "games/core/GameServices.h"
 #include "games/core/GameTextStore.h"
+#include "games/panels/EyeSpanGamePanels.h"
+#include "games/panels/FlashGamePanels.h"
+#include "games/panels/SearchScanGamePanel.h"
 #include "platform/Clock.h"
 #include "reader/panels/LoadCompTestStory.h"
 #include "platform/PacingTimer.h"
@@ -367,6 +372,61 @@ TEST_F(ContentEditorsEndToEnd, AGameTextIsWrittenForEachGameThenPlayed)
         EXPECT_EQ(loaded.name, "Mine");
         EXPECT_EQ(loaded.parse.status, GameTextStatus::Ok);
         EXPECT_FALSE(loaded.parse.units.empty());
+    }
+
+    // Ann plays each game on its new text: the panel loads it, Space starts a turn.
+    becomeAnn();
+    platform::FakeClock clock;
+    clock.now_us = 5'000'000;
+    FakeTickSource ticks{clock};
+    platform::FakePacingTimer flashTimer{clock};
+    RandomSource random;
+    random.seed(3);
+    RecordingSounds sounds;
+    const GameServices services{&clock, &ticks, &flashTimer, &random, &sounds};
+    auto play = [&](GameBasePanel& panel, int game) {
+        SCOPED_TRACE("playing game " + std::to_string(game));
+        ASSERT_TRUE(panel.initialize());
+        GameOptionsRec options = panel.engine().options();
+        options.setTextFile("Mine");
+        panel.engine().applyOptions(options);
+        EXPECT_EQ(panel.engine().options().textFileName(), "Mine");
+        GameTextFileList list(game);
+        list.generateGameTextFileList();
+        const GameTextParse mine =
+            GameTextFileUtils::loadGameText(game, "Mine", list.list()).parse;
+        ASSERT_EQ(panel.engine().words().size(), mine.units.size());
+        for (size_t i = 0; i < mine.units.size(); ++i) {
+            EXPECT_EQ(panel.engine().words()[i].word, mine.units[i].word);
+            EXPECT_STREQ(panel.engine().words()[i].text[0], mine.units[i].text[0]);
+        }
+        panel.show();
+        EXPECT_EQ(panel.engine().state(), GameEngine::kIdle);
+        panel.engine().keyDown(GameEngine::Key::Space);
+        for (int i = 0; i < 40; ++i)
+            ticks.tick();
+        EXPECT_NE(panel.engine().state(), GameEngine::kIdle);
+        panel.hide();
+    };
+    {
+        EyeSpanGamePanel p(nullptr, services);
+        play(p, 1);
+    }
+    {
+        EyeSpanCompGamePanel p(nullptr, services);
+        play(p, 2);
+    }
+    {
+        TachistoscopeGamePanel p(nullptr, services);
+        play(p, 3);
+    }
+    {
+        FlashCardGamePanel p(nullptr, services);
+        play(p, 4);
+    }
+    {
+        SearchScanGamePanel p(nullptr, services);
+        play(p, 5);
     }
 }
 
