@@ -174,6 +174,15 @@ TEST_F(ContentEditorPanels, TestChangesStayWhenTheSaveIsCancelledOrFails)
     EXPECT_TRUE(editor.textChanged());
     EXPECT_FALSE(exists("Tests/Stories/Blocked.sty"));
 
+    // The story's place is taken: the quiz written first is put back as it was.
+    fs::create_directories(data() + "Tests/Stories/Kept.sty");
+    writeFile("Tests/Stories/Kept.tst", "old quiz");
+    editor.initializeBufWithSetNameAndCompStoryName(QStringLiteral("A short story."), "Stories", "Kept");
+    editor.SaveButton();
+    EXPECT_EQ(shownKeys({"ChangesNotSaved"}).back(), "ChangesNotSaved");
+    EXPECT_EQ(readFile("Tests/Stories/Kept.tst"), "old quiz");
+    EXPECT_TRUE(editor.textChanged());
+
     // Done: No closes without saving.
     answer({1});
     editor.DoneButton();
