@@ -17,7 +17,9 @@
 
 #include "../training/ModalDriver.h"
 #include "AdminFixture.h"
+#include "admin/content/SpellChecker.h"
 #include "admin/panels/CompTestEditorPanels.h"
+#include "admin/panels/SetNamePanels.h"
 #include "admin/panels/DrillEditorPanels.h"
 #include "admin/panels/DrillTextEditorPanels.h"
 #include "admin/panels/GameTextEditorPanels.h"
@@ -414,6 +416,114 @@ TEST_F(ContentEditorPanels, DrillEditorSessionsRefusalsAndBuiltInSets)
     EXPECT_FALSE(editor.mSessionRemoveButton->isEnabled());
     editor.OKButton();
     EXPECT_EQ(readFile("Drills/# Warm-up.db"), warmup);
+}
+
+TEST_F(ContentEditorPanels, RemovePanelsAskThenRemoveOneItemAndSpareBuiltInSets)
+{
+    writeFile("Tests/Stories/One.sty", "s");
+    writeFile("Tests/Stories/One.tst", "q");
+    writeFile("Tests/Stories/Two.sty", "s");
+    writeFile("Tests/Stories/Two.tst", "q");
+    writeFile("DrillText/Texts/Alpha.txt", "a");
+    writeFile("DrillText/Texts/Beta.txt", "b");
+
+    RemoveCompTestPanel tests;
+    tests.initialize();
+    tests.mSetMenu->setCurrentIndex(tests.mSetMenu->findText("Stories"));
+    tests.SetMenu();
+    EXPECT_EQ(rows(tests.mItemList), (QStringList{"One", "Two"}));
+    answer({1});
+    tests.RemoveButton(); // No: nothing goes
+    EXPECT_TRUE(exists("Tests/Stories/One.sty"));
+    answer({0});
+    tests.RemoveButton();
+    EXPECT_FALSE(exists("Tests/Stories/One.sty"));
+    EXPECT_FALSE(exists("Tests/Stories/One.tst"));
+    EXPECT_EQ(rows(tests.mItemList), (QStringList{"Two"}));
+    const std::vector<QString> asked = shownTexts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], adminui::format(error("RemoveCompTest"), {"One"}));
+
+    RemoveDrillTextPanel texts;
+    texts.initialize();
+    EXPECT_EQ(texts.mSetMenu->currentText(), "# Warm-up");
+    ASSERT_TRUE(texts.mRemoveButton->isEnabled());
+    texts.RemoveButton();
+    EXPECT_EQ(shownKeys({"ReadOnlySet"}), Keys{"ReadOnlySet"});
+    texts.mSetMenu->setCurrentIndex(texts.mSetMenu->findText("Texts"));
+    texts.SetMenu();
+    texts.mItemList->selectRow(1);
+    answer({0});
+    texts.RemoveButton();
+    EXPECT_TRUE(exists("DrillText/Texts/Alpha.txt"));
+    EXPECT_FALSE(exists("DrillText/Texts/Beta.txt"));
+    texts.RemoveButton();
+    EXPECT_EQ(rows(texts.mItemList), QStringList{});
+    EXPECT_FALSE(texts.mRemoveButton->isEnabled());
+}
+
+TEST_F(ContentEditorPanels, GameTextOpensWithoutCarriageReturnsAndTrailingBlanks)
+{
+    writeFile("Library/Game5/Stored", "Find  me \r\nnow\r\n\r\n");
+    EditGameTextPanel editor;
+    editor.setGameNameFromNumberAndGameDescription(5, "Free text.");
+    editor.initialize();
+    ModalDriver open;
+    open.when<OpenGameTextPanel>(
+        [](OpenGameTextPanel& p) {
+            p.mGameTextList->selectRow(rows(p.mGameTextList).indexOf("Stored"));
+            p.OKButton();
+        },
+        "open the stored text");
+    open.start();
+    editor.OpenButton();
+    ASSERT_TRUE(open.finished());
+    EXPECT_EQ(editor.mTextView->toPlainText(), "Find  me\nnow");
+    EXPECT_EQ(editor.gameTextName(), "Stored");
+    EXPECT_FALSE(editor.textChanged());
+    // Save writes it back with CR LF line ends.
+    editor.mTextView->appendPlainText("again");
+    editor.SaveButton();
+    EXPECT_EQ(readFile("Library/Game5/Stored"), "Find  me\r\nnow\r\nagain\r\n");
+}
+
+TEST_F(ContentEditorPanels, DrillSetChooserRefusesTakenAndBuiltInNames)
+{
+    ASSERT_TRUE(DrillSessionFiles::createDrillSessionSet("Taken"));
+    SelectDrillSetPanel chooser;
+    chooser.initialize();
+    ModalDriver names;
+    names.when<CreateSetPanel>(
+             [](CreateSetPanel& p) {
+                 type(p.mSetNameEdit, "taken");
+                 p.OKButton();
+             },
+             "a taken name")
+        .when<CreateSetPanel>(
+            [](CreateSetPanel& p) {
+                type(p.mSetNameEdit, "#Mine");
+                p.OKButton();
+            },
+            "a built-in name")
+        .when<CreateSetPanel>([](CreateSetPanel& p) { p.reject(); }, "cancel");
+    names.start();
+    chooser.CreateNewSetButton();
+    ASSERT_TRUE(names.finished()) << names.pending();
+    EXPECT_EQ(shownKeys({"DrillSetExists", "SetCreate"}), (Keys{"DrillSetExists", "SetCreate"}));
+    EXPECT_EQ(rows(chooser.mDrillSetTableView), (QStringList{"# Warm-up", "Taken"}));
+}
+
+TEST_F(ContentEditorPanels, MisspelledWordsAreFoundWithSuggestions)
+{
+    SpellChecker& spelling = SpellChecker::instance();
+    ASSERT_TRUE(spelling.available()) << "hunspell-en-us is installed by scripts/install-deps.sh";
+    const QString line = QStringLiteral("The quikc brown fox, 42 times @Tomas isn't tierd");
+    std::vector<std::pair<int, int>> wrong = spelling.misspelled(line);
+    ASSERT_EQ(wrong.size(), 2u);
+    EXPECT_EQ(line.mid(wrong[0].first, wrong[0].second), "quikc");
+    EXPECT_EQ(line.mid(wrong[1].first, wrong[1].second), "tierd");
+    EXPECT_TRUE(spelling.suggest("quikc").contains("quick"));
+    EXPECT_TRUE(spelling.spell("color")); // American English
 }
 
 TEST_F(ContentEditorPanels, ImportConflictPanelShowsTheWholeReport)
