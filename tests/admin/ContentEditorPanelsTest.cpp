@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -388,6 +389,19 @@ TEST_F(ContentEditorPanels, DrillEditorSessionsRefusalsAndBuiltInSets)
     EXPECT_TRUE(editor.isTextToSpeech());
     EXPECT_TRUE(editor.mExplicitSpeedEdit->isHidden());
     EXPECT_FALSE(editor.mTextToSpeechEdt->isHidden());
+    for (int i = 0; i < 12; ++i)
+        editor.mTextToSpeechStepper->upButton()->click();
+    EXPECT_EQ(editor.mTextToSpeechEdt->text(), "20");
+    EXPECT_EQ(editor.drillList()->drillAtIndex(0)->sessions[0].textToSpeechSpeed, 20);
+    for (int i = 0; i < 25; ++i)
+        editor.mTextToSpeechStepper->downButton()->click();
+    EXPECT_EQ(editor.drillList()->drillAtIndex(0)->sessions[0].textToSpeechSpeed, 1);
+    // Another option set shows the speed rule again, as the session has it.
+    editor.mPresetOptionsSetMenu->setCurrentIndex(editor.mPresetOptionsSetMenu->findText("# Standard Options"));
+    editor.PresetOptionsSetMenu();
+    EXPECT_FALSE(editor.isTextToSpeech());
+    EXPECT_FALSE(editor.mExplicitSpeedEdit->isHidden());
+    EXPECT_TRUE(editor.mRelativeMultiplierEdit->isHidden());
 
     // Duplicating under the proposed name is refused; Cancel leaves the file as it was.
     ModalDriver dup;
