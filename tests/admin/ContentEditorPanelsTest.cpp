@@ -418,7 +418,17 @@ TEST_F(ContentEditorPanels, DrillEditorSessionsRefusalsAndBuiltInSets)
     editor.DuplicateDrillButton();
     ASSERT_TRUE(dup.finished());
     EXPECT_EQ(editor.drillList()->count(), 2);
+    // OK that cannot write the set keeps the editor open with its changes.
+    fs::rename(data() + "Drills/Mine.db", data() + "Drills/Mine.keep");
+    fs::create_directory(data() + "Drills/Mine.db");
+    editor.OKButton();
+    EXPECT_FALSE(shownTexts().empty());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.drillList()->count(), 2);
+    fs::remove(data() + "Drills/Mine.db");
+    fs::rename(data() + "Drills/Mine.keep", data() + "Drills/Mine.db");
     editor.CancelButton();
+    EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(readFile("Drills/Mine.db"), before);
 
     // A built-in set can be viewed, not changed; OK writes nothing.
