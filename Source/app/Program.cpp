@@ -15,6 +15,7 @@
 #include "reader/app/LeafWindow.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
+#include "training/panels/TrainingWizard.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     buildMenuBar(window.menuBar(), control);
     // Command groups of the training and administration parts register here
     // once those parts exist (LeafControl::registerCommandGroup, setWizard).
+    control.setWizard(std::make_unique<TrainingWizard>());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
     QObject::connect(&instance, &platform::SingleInstance::documentsReceived, &control,
