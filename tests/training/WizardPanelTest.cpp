@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -541,6 +543,45 @@ TEST_F(WizardPanelTest, LockoutsKeepUsersToTheirTabsAndTheStartChoice)
     QTimer::singleShot(0, &admin, [&] { admin.mQuitButtons[int(Tab::Course)]->click(); });
     admin.exec();
     EXPECT_TRUE(admin.didQuit());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WizardPanelTest, TheCourseChoiceOffersTheLastCourseOrTheFirstAndMayOfferNone)
+{
+    writeFile("Courses/Another/B Course.crs", "GAME1\n\"a\"\n\"d\"\n\"t\"\n\"BLACK_ON_WHITE\"\n\"1\"\n");
+    writeFile("Courses/Another/A Course.crs", "GAME1\n\"a\"\n\"d\"\n\"t\"\n\"BLACK_ON_WHITE\"\n\"1\"\n");
+    SelectCoursePanel choice;
+    struct Case {
+        const char* lastSet;
+        const char* lastCourse;
+        std::string set, course;
+    };
+    const std::vector<Case> cases = {
+        {"Another", "B Course", "Another", "B Course"},
+        {"another", "b course", "Another", "B Course"}, // found without regard to case
+        {"Gone", "B Course", kCourseSet, kCourse},      // the first set, its first course
+        {"Another", "Gone", "Another", "A Course"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastSet);
+        CurrentPrefs::instance().setStringValueForKey(c.lastSet, "LastCourseSet");
+        CurrentPrefs::instance().setStringValueForKey(c.lastCourse, "LastCourse");
+        choice.initialize();
+        EXPECT_EQ(choice.courseSetName(), c.set);
+        EXPECT_EQ(choice.courseName(), c.course);
+    }
+    // No course sets: OK ends the panel with nothing chosen.
+    fs::remove_all(data() + "Courses");
+    choice.initialize();
+    EXPECT_EQ(choice.mCourseSetMenu->count(), 0);
+    EXPECT_EQ(choice.mCourseTableView->count(), 0);
+    choice.OKButton();
+    EXPECT_TRUE(choice.result());
+    EXPECT_EQ(choice.courseSetName(), "");
+    EXPECT_EQ(choice.courseName(), "");
 }
 
 } // namespace
