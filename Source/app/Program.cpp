@@ -15,6 +15,7 @@
 #include "reader/app/LeafWindow.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
+#include "training/commands/TestsDrillsGamesMenu.h"
 
 namespace {
 
@@ -130,8 +131,10 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     window.awakeFromNib();
     LeafControl control(&window);
     buildMenuBar(window.menuBar(), control);
-    // Command groups of the training and administration parts register here
-    // once those parts exist (LeafControl::registerCommandGroup, setWizard).
+    // The command groups of the later parts register here, each with its own menu.
+    auto training = std::make_unique<TestsDrillsGamesMenu>(&window);
+    training->addMenuTo(window.menuBar());
+    control.registerCommandGroup(std::move(training));
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
     QObject::connect(&instance, &platform::SingleInstance::documentsReceived, &control,
