@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 #include "training/commands/TestsDrillsGamesMenu.h"
+#include "training/panels/TrainingWizard.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     auto training = std::make_unique<TestsDrillsGamesMenu>(&window);
     training->addMenuTo(window.menuBar());
     control.registerCommandGroup(std::move(training));
+    control.setWizard(std::make_unique<TrainingWizard>());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
     QObject::connect(&instance, &platform::SingleInstance::documentsReceived, &control,
