@@ -109,6 +109,8 @@ void EditorTextView::contextMenuEvent(QContextMenuEvent* event)
 
 // ---------------------------------------------------------------- SetItemSavePanel
 
+SetItemSavePanel::~SetItemSavePanel() = default;
+
 SetItemSavePanel::SetItemSavePanel(QWidget* parent, const QString& title, const QString& setLabel,
                                    const QString& nameLabel)
     : AdminPanel(parent)
@@ -213,6 +215,8 @@ QString SetItemSavePanel::itemFileName() const { return mItemEdit->text(); }
 QString SetItemSavePanel::itemSetName() const { return mSetMenu->currentText(); }
 
 // ---------------------------------------------------------------- SetItemRemovePanel
+
+SetItemRemovePanel::~SetItemRemovePanel() = default;
 
 SetItemRemovePanel::SetItemRemovePanel(QWidget* parent, const QString& title, const QString& setLabel)
     : AdminPanel(parent)

@@ -47,6 +47,7 @@ class SetItemSavePanel : public AdminPanel {
 public:
     // Fills the pop-up, selects the set (the first when it is not there), lists
     // its items and shows the name (or, without one, the first item's).
+    ~SetItemSavePanel() override;
     void initializeSetNameAndTextFileName(const QString& setName, const QString& itemName);
     // Lists the items of the set of that name (the first set when none is),
     // selecting the item's row (row 0 when it is not listed).
@@ -84,6 +85,7 @@ private:
 class SetItemRemovePanel : public AdminPanel {
     Q_OBJECT
 public:
+    ~SetItemRemovePanel() override;
     // The sets read afresh, the first set's items listed.
     void initialize();
     void loadByIndex(int index);
