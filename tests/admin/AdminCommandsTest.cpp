@@ -342,6 +342,95 @@ TEST_F(AdminCommandsTest, CreateAndImportRefuseATakenNameInAnyCaseAndKeepTheType
     }
 }
 
+TEST_F(AdminCommandsTest, EachFamilyDuplicatesRemovesExportsAndImportsThroughItsOwnStore)
+{
+    writeFile("Tests/Alpha/Story.sty", "A story.");
+    writeFile("Tests/Alpha/Story.tst", "1. Question?\r  A. Yes\r* B. No\r");
+    writeFile("DrillText/Alpha/One.txt", "One text.");
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.taken);
+        if (!family.catalog()->isDuplicate("Alpha"))
+            ASSERT_TRUE(family.make("Alpha"));
+        const auto select = [](QComboBox* menu, const char* name) { menu->setCurrentIndex(menu->findText(name)); };
+
+        ModalDriver steps;
+        steps.when<DuplicateSetPanel>(
+            [&](DuplicateSetPanel& p) {
+                select(p.mSetNameMenu, "Alpha");
+                p.mNewSetNameEdit->setText("Gamma");
+                p.OKButton();
+            },
+            "duplicate");
+        steps.start();
+        EXPECT_TRUE(commands->perform(family.create + 1));
+        EXPECT_TRUE(steps.finished());
+        EXPECT_TRUE(family.catalog()->isDuplicate("Gamma"));
+
+        ModalDriver remove;
+        remove.when<DeleteSetPanel>(
+            [&](DeleteSetPanel& p) {
+                select(p.mSetNameMenu, "Gamma");
+                p.OKButton();
+            },
+            "remove");
+        answer({0});
+        remove.start();
+        EXPECT_TRUE(commands->perform(family.create + 2));
+        EXPECT_TRUE(remove.finished());
+        EXPECT_FALSE(family.catalog()->isDuplicate("Gamma"));
+        EXPECT_TRUE(family.catalog()->isDuplicate("Alpha"));
+
+        chooseFile("ImportExport/Out.exp");
+        ModalDriver exporting;
+        exporting.when<ExportSetPanel>(
+            [&](ExportSetPanel& p) {
+                select(p.mSetNameMenu, "Alpha");
+                p.OKButton();
+            },
+            "export");
+        exporting.start();
+        EXPECT_TRUE(commands->perform(family.create + 4));
+        EXPECT_TRUE(exporting.finished());
+        ASSERT_TRUE(exists("ImportExport/Out.exp"));
+
+        chooseFile("ImportExport/Out.exp");
+        ModalDriver import;
+        import.when<ImportSetPanel>(
+            [](ImportSetPanel& p) {
+                p.mSetNameEdit->setText("Delta");
+                p.OKButton();
+            },
+            "import");
+        import.start();
+        EXPECT_TRUE(commands->perform(family.create + 3));
+        EXPECT_TRUE(import.finished()) << import.pending();
+        EXPECT_TRUE(family.catalog()->isDuplicate("Delta"));
+        EXPECT_TRUE(shownTexts().size() == 1u) << "only the removal's question";
+        fs::remove(data() + "ImportExport/Out.exp");
+    }
+    EXPECT_EQ(readFile("Tests/Delta/Story.tst"), readFile("Tests/Alpha/Story.tst"));
+    EXPECT_EQ(readFile("DrillText/Delta/One.txt"), "One text.");
+}
+
+TEST_F(AdminCommandsTest, ADrillSetThatCouldNotBeMadeAsksNothing)
+{
+    fs::remove_all(data() + "Drills");
+    writeFile("Drills", "a file where the folder was");
+    ModalDriver create;
+    create.when<CreateSetPanel>(
+        [](CreateSetPanel& p) {
+            p.mSetNameEdit->setText("Beta");
+            p.OKButton();
+        },
+        "create");
+    create.start();
+    EXPECT_TRUE(commands->perform(AdminMenu::kCreateDrillSet));
+    EXPECT_TRUE(create.finished());
+    EXPECT_FALSE(fs::exists(data() + "Drills/Beta.db"));
+    for (const QString& text : shownTexts())
+        EXPECT_NE(text, error("DrillSetCreated"));
+}
+
 TEST_F(AdminCommandsTest, ADrillSetImportShowsEveryConflictFirstAndProposesTheNameWithoutItsEnding)
 {
     using namespace impexp;
@@ -482,6 +571,30 @@ TEST_F(AdminCommandsTest, GameTextsAreExportedImportedIntoTheirOwnGameOnlyAndRem
     EXPECT_FALSE(exists("Library/Game1/Mine"));
     EXPECT_TRUE(exists("Library/Game3/Mine"));
     EXPECT_EQ(game1(), before);
+
+    // A removal or an export that fails is told.
+    writeFile("Library/Game1/Gone", readFile("Library/Game1/# Game Text 1"));
+    ModalDriver gone;
+    gone.when<DeleteSetPanel>(
+        [this](DeleteSetPanel& p) {
+            p.mSetNameMenu->setCurrentIndex(p.mSetNameMenu->findText("Gone"));
+            fs::remove(data() + "Library/Game1/Gone"); // gone meanwhile
+            p.OKButton();
+        },
+        "remove Gone");
+    answer({0});
+    gone.start();
+    EXPECT_TRUE(commands->perform(GameAdminMenu::codeFor(1, GameAdminMenu::kRemove)));
+    EXPECT_TRUE(gone.finished());
+    EXPECT_EQ(alerts.lastText(), adminui::format(error("GameTextRemoveErr"), {"Gone"}));
+    chooseFile("ImportExport/no folder/Colours.exp");
+    ModalDriver unwritable;
+    unwritable.when<ExportSetPanel>([](ExportSetPanel& p) { p.OKButton(); }, "export");
+    unwritable.start();
+    EXPECT_TRUE(commands->perform(GameAdminMenu::codeFor(1, GameAdminMenu::kExport)));
+    EXPECT_TRUE(unwritable.finished());
+    EXPECT_EQ(alerts.lastText(), adminui::format(error("GameTextExportWriteErr"), {"# Game Text 1", "Eye-Span"}));
+    shownTexts();
 
     // Each editor command shows its own game and description.
     for (int game = 1; game <= 5; ++game) {

@@ -298,12 +298,14 @@ void AdminMenu::createSet(const SetFamily& family)
         break;
     }
     dialog.hide();
-    if (created.isEmpty())
+    // The follow-up question only for a set that is there (the store told
+    // why it could not make one).
+    if (!stored)
         return;
     if (&family == &kOptionsSets) {
         if (adminui::askYesNo("Display", "AddCustomOption"))
             displayCustomOptionDialog(created);
-    } else if (&family == &kDrillSets && stored) {
+    } else if (&family == &kDrillSets) {
         if (adminui::askYesNo("Error", "DrillSetCreated"))
             openDrillEditor(created);
     }
