@@ -3,7 +3,7 @@
 // the first text loaded, laid out at the picture's window size and scaled
 // down. It prints the frames of the 36 controls the Expert Mode regions
 // stand for, as the table of Source/training/courses/WizardRules.cpp takes
-// them (the test WizardPanelTest.ExpertRegionsMatchTheMainWindow checks them).
+// them (WizardPanelTest.EveryExpertRegionExplainsItsControlAndMatchesTheMainWindow checks them).
 //
 //   QT_QPA_PLATFORM=offscreen build/tools/quickleaf_shot_wizard [resources folder]
 

@@ -89,8 +89,14 @@ void CourseMode::start()
     }
     m_pCourseLog = std::make_unique<CourseLog>();
     openCourse(platform::MacRoman::fromQString(set), platform::MacRoman::fromQString(course));
-    // A stored index the course does not have is never used.
-    m_nCurActivity = m_pCourseLog->activities() == 0 ? 0 : wizard::clampIndex(stored, activityCount());
+    // A stored index the course does not have is never used: the log says
+    // where the user is.
+    if (m_pCourseLog->activities() == 0)
+        m_nCurActivity = 0;
+    else if (stored < 0 || stored > activityCount())
+        m_nCurActivity = wizard::clampIndex(m_pCourseLog->currentActivity(), activityCount());
+    else
+        m_nCurActivity = static_cast<int>(stored);
 }
 
 void CourseMode::cleanup()

@@ -33,7 +33,10 @@
 #include "reader/views/StripStyle.h"
 #include "training/courses/AdminTaskList.h"
 #include "training/panels/ComprehensionTestFlow.h"
+#include "training/drills/DrillRun.h"
 #include "training/panels/CoursePanels.h"
+#include "training/panels/DrillSessionPanels.h"
+#include "training/panels/DrillSessionScreen.h"
 #include "training/panels/StoryTable.h"
 #include "training/panels/TimedReadTestPanel.h"
 #include "training/panels/TimedScreenTestPanel.h"
@@ -84,7 +87,7 @@ QTableWidget* table(QWidget* parent, const char* name, const QStringList& column
 
 } // namespace
 
-WizardPanel::WizardPanel(QWidget* parent, const GameServices& games)
+WizardPanel::WizardPanel(QWidget* parent, const GameServices& games, TimedScreenTestPanel* screenTest)
     : QDialog(parent), m_course(*this), m_pTaskList(&adminTaskList()), m_gameServices(games)
 {
     setObjectName(QStringLiteral("WizardPanel"));
@@ -115,7 +118,8 @@ WizardPanel::WizardPanel(QWidget* parent, const GameServices& games)
     mSelectCoursePanel = new SelectCoursePanel(this);
     mReadingTipsPanel = new ReadingTipsPanel(this);
     mTimedReadTestPanel = new TimedReadTestPanel(this);
-    mTimedScreenTestPanel = new TimedScreenTestPanel(this);
+    mTimedScreenTestPanel = screenTest ? screenTest : new TimedScreenTestPanel(this);
+    mDrillSessionInfoPanel = new DrillSessionInfoPanel(this);
     // Quitting with the wizard open keeps where the user is.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { cleanup(); });
 }
@@ -490,9 +494,33 @@ CourseModeHost::TestEnd WizardPanel::takeSelfPacedTest(const CourseStory& story)
     return mTimedReadTestPanel->canceled() ? TestEnd::Canceled : TestEnd::Taken;
 }
 
-CourseModeHost::SessionEnd WizardPanel::runDrillSession(const DrillRec&, int, const std::string&, bool)
+CourseModeHost::SessionEnd WizardPanel::runDrillSession(const DrillRec& drill, int session, const std::string& setName,
+                                                        bool images)
 {
-    return SessionEnd::Aborted;
+    if (session < 0 || session >= static_cast<int>(drill.sessions.size()))
+        return SessionEnd::NoText;
+    const int32_t brs = LeafAdmin::instance().getCurrentBRS();
+    bool manual = false;
+    // Image drills show their pictures without asking.
+    if (!images) {
+        mDrillSessionInfoPanel->initializeForSessionAndSetIsSpeaking(&drill, session + 1, setName, false, brs);
+        mDrillSessionInfoPanel->exec();
+        mDrillSessionInfoPanel->hide();
+        if (mDrillSessionInfoPanel->aborted())
+            return SessionEnd::Aborted;
+        manual = mDrillSessionInfoPanel->override();
+    }
+    DrillSession prepared;
+    switch (DrillRun::prepareSession(drill.sessions[session], images, false, manual, brs, prepared)) {
+    case DrillRun::Prepared::Ready:
+        break;
+    case DrillRun::Prepared::TooSlow:
+        LeafAlert::messageWithTypeAndSeverity(SessionSpeedRule::tooSlowMessage(prepared.speed.speed), 0, 1);
+        return SessionEnd::NoText;
+    default:
+        return SessionEnd::NoText; // the read said why
+    }
+    return runDrillSessionOnScreen(*mTimedScreenTestPanel, prepared) ? SessionEnd::Canceled : SessionEnd::Read;
 }
 
 GameBasePanel* WizardPanel::gamePanel(int game)
@@ -604,6 +632,11 @@ void WizardPanel::performFunctionButton()
     const AdminTaskEntry* e = m_pTaskList->entryAt(selectedTaskRow());
     if (!e)
         return; // no row selected: nothing to run
+    // The tab is an administrator's only; so is what it runs.
+    if (!LeafAdmin::instance().isAdmin()) {
+        refuse("AdminOnlyAccess");
+        return;
+    }
     if (e->isHeader) {
         refuse("AdminHeadingError");
         return;

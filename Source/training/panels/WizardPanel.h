@@ -7,6 +7,7 @@
 #include "training/courses/CourseMode.h"
 #include "training/courses/WizardRules.h"
 
+class DrillSessionInfoPanel;
 class GameBasePanel;
 class QCheckBox;
 class QEventLoop;
@@ -34,8 +35,11 @@ struct AdminTaskList;
 class WizardPanel : public QDialog, public CourseModeHost {
     Q_OBJECT
 public:
-    // games: the services of the wizard's own game panels (tests); empty: the real ones.
-    explicit WizardPanel(QWidget* parent = nullptr, const GameServices& games = {});
+    // games: the services of the wizard's own game panels; screenTest: the
+    // screen test window of the drill activities, not owned (tests; empty and
+    // nullptr: the real ones).
+    explicit WizardPanel(QWidget* parent = nullptr, const GameServices& games = {},
+                         TimedScreenTestPanel* screenTest = nullptr);
     ~WizardPanel() override;
 
     void initializeStartCourse(bool courseMode);
@@ -98,6 +102,7 @@ public:
     ReadingTipsPanel* mReadingTipsPanel = nullptr;
     TimedReadTestPanel* mTimedReadTestPanel = nullptr;
     TimedScreenTestPanel* mTimedScreenTestPanel = nullptr;
+    DrillSessionInfoPanel* mDrillSessionInfoPanel = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
