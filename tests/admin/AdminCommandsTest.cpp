@@ -412,23 +412,38 @@ TEST_F(AdminCommandsTest, EachFamilyDuplicatesRemovesExportsAndImportsThroughIts
     EXPECT_EQ(readFile("DrillText/Delta/One.txt"), "One text.");
 }
 
-TEST_F(AdminCommandsTest, ADrillSetThatCouldNotBeMadeAsksNothing)
+// The question after a new drill or custom option set is asked only when
+// the set is there.
+TEST_F(AdminCommandsTest, ASetThatCouldNotBeMadeAsksNothingAfterwards)
 {
-    fs::remove_all(data() + "Drills");
-    writeFile("Drills", "a file where the folder was");
-    ModalDriver create;
-    create.when<CreateSetPanel>(
-        [](CreateSetPanel& p) {
-            p.mSetNameEdit->setText("Beta");
-            p.OKButton();
-        },
-        "create");
-    create.start();
-    EXPECT_TRUE(commands->perform(AdminMenu::kCreateDrillSet));
-    EXPECT_TRUE(create.finished());
-    EXPECT_FALSE(fs::exists(data() + "Drills/Beta.db"));
-    for (const QString& text : shownTexts())
-        EXPECT_NE(text, error("DrillSetCreated"));
+    const struct {
+        const char* folder;
+        int code;
+        QString question;
+        const char* file;
+    } cases[] = {
+        {"Drills", AdminMenu::kCreateDrillSet, error("DrillSetCreated"), "Drills/Beta.db"},
+        {"CustomOptions3", AdminMenu::kCreateCustomOptionsSet, display("AddCustomOption"), "CustomOptions3/Beta.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::remove_all(data() + c.folder);
+        writeFile(c.folder, "a file where the folder was");
+        ModalDriver create;
+        create.when<CreateSetPanel>(
+            [](CreateSetPanel& p) {
+                p.mSetNameEdit->setText("Beta");
+                p.OKButton();
+            },
+            "create");
+        answer({1, 1, 1}); // No to any question, so nothing follows it
+        create.start();
+        EXPECT_TRUE(commands->perform(c.code));
+        EXPECT_TRUE(create.finished());
+        EXPECT_FALSE(fs::exists(data() + c.file));
+        const std::vector<QString> shown = shownTexts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), c.question), 0);
+    }
 }
 
 TEST_F(AdminCommandsTest, ADrillSetImportShowsEveryConflictFirstAndProposesTheNameWithoutItsEnding)
