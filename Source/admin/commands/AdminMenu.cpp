@@ -114,11 +114,11 @@ const SetCodes kSetCodes[] = {
 
 // The commands that are one panel: initialize, run, order out.
 constexpr int kPanelCodes[] = {
-    AdminMenu::kAssignUsersToClasses, AdminMenu::kRemoveUsers,      AdminMenu::kRemovePassword,
-    AdminMenu::kCompTestEditor,       AdminMenu::kViewUserTestResults, AdminMenu::kClearUserTestResults,
-    AdminMenu::kExportUserTestResults, AdminMenu::kUserLogons,     AdminMenu::kAddUsers,
+    AdminMenu::kAssignUsersToClasses,       AdminMenu::kRemoveUsers,          AdminMenu::kRemovePassword,
+    AdminMenu::kCompTestEditor,             AdminMenu::kViewUserTestResults,  AdminMenu::kClearUserTestResults,
+    AdminMenu::kExportUserTestResults,      AdminMenu::kUserLogons,           AdminMenu::kAddUsers,
     AdminMenu::kSetBaseReadingSpeedOptions, AdminMenu::kMiscellaneousOptions, AdminMenu::kDrillTextEditor,
-    AdminMenu::kRemoveDrillText,      AdminMenu::kRemoveCustomOption, AdminMenu::kRemoveCompTest,
+    AdminMenu::kRemoveDrillText,            AdminMenu::kRemoveCustomOption,   AdminMenu::kRemoveCompTest,
 };
 
 // A name of a dialog as Mac Roman; the dialogs let no other through.
