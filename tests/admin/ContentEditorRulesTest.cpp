@@ -254,6 +254,8 @@ TEST(GameTextChecks, EachGameRefusesItsFaultsWithTheTextAndSelection)
          false, 0, 11},
         {3, "a text of 31", QString("\"a\" \"b\" \"c\" \"%1\"").arg(QString(31, u'x')),
          "Words can only be 30 characters:\n\n\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"", false, 12, 45},
+        {3, "a line longer than the games read", QString("\"a\"%1\"b\" \"c\" \"d\"").arg(QString(250, u' ')),
+         "Line is longer than 255 characters:", false, 0, 264},
         {3, "an empty text", QStringLiteral("\"a\" \"\" \"c\" \"d\""), "Empty text set.", false, 4, 6},
         {3, "a text of blanks", QStringLiteral("\"a\" \"  \" \"c\" \"d\""), "BlankTextSetErr", true, 4, 8},
         {4, "the second text empty", QStringLiteral("\"card\" \"\" \"r\" \"w1\" \"w2\" \"w3\""), "", false, -1, -1},
@@ -280,7 +282,10 @@ TEST(GameTextChecks, EachGameRefusesItsFaultsWithTheTextAndSelection)
             continue;
         }
         EXPECT_FALSE(r.ok);
-        if (c.key)
+        if (c.selEnd == 264) {
+            EXPECT_TRUE(r.text.starts_with(std::string(c.message) + "\n\n\"a\"    ")) << r.text;
+            EXPECT_TRUE(r.text.ends_with("...")) << r.text; // a long line is quoted in part
+        } else if (c.key)
             EXPECT_STREQ(r.key, c.message);
         else
             EXPECT_EQ(r.text, c.message);
