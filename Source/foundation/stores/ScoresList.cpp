@@ -16,65 +16,20 @@ using platform::PlistValue;
 namespace {
 
 constexpr const char* kScoresKey = "Scores";
-constexpr const char* kSpeedKey = "SpeedValue";
-constexpr const char* kPercentKey = "PercentComp";
-constexpr const char* kSecondsKey = "Seconds";
-constexpr const char* kNameKey = "Name";
-constexpr const char* kSetNameKey = "SetName";
-constexpr const char* kOptionSetKey = "PreSetOptionSet";
-constexpr const char* kOptionKey = "PreSetOption";
-constexpr const char* kNormalModeKey = "NormalMode";
 constexpr mode_t kFileMode = 0666;
 
 std::string_view fieldText(const char* field) { return {field, strnlen(field, ScoreRec::kNameSize)}; }
 
-// A name of the file as Mac Roman; one that has no Mac Roman form or does not
-// fit the field reads as empty.
-void readName(const PlistValue& dict, const char* key, char (&field)[ScoreRec::kNameSize])
-{
-    std::memset(field, 0, sizeof field);
-    const PlistValue* v = dict.find(key);
-    std::string mac;
-    if (v && platform::MacRoman::fromUtf8Strict(v->toString(), mac) && mac.size() <= ScoreRec::kMaxNameLength &&
-        mac.find('\0') == std::string::npos)
-        std::memcpy(field, mac.data(), mac.size());
-}
-
-ScoreRec decode(const PlistValue& dict)
-{
-    ScoreRec rec;
-    auto number = [&](const char* key) { const PlistValue* v = dict.find(key); return v ? v->toInt() : 0; };
-    rec.speed = static_cast<int32_t>(number(kSpeedKey));
-    rec.percent = static_cast<int32_t>(number(kPercentKey));
-    const PlistValue* seconds = dict.find(kSecondsKey);
-    rec.time = seconds ? seconds->toReal() : 0;
-    readName(dict, kNameKey, rec.storyName);
-    readName(dict, kSetNameKey, rec.setName);
-    readName(dict, kOptionSetKey, rec.optionSet);
-    readName(dict, kOptionKey, rec.option);
-    const PlistValue* mode = dict.find(kNormalModeKey);
-    rec.normalMode = mode && mode->toBool() ? 1 : 0;
-    return rec;
-}
-
-PlistValue encode(const ScoreRec& rec)
-{
-    auto name = [](const char* field) { return PlistValue::string(platform::MacRoman::toUtf8(fieldText(field))); };
-    PlistValue d = PlistValue::dict();
-    d.set(kSpeedKey, PlistValue::integer(rec.speed));
-    d.set(kPercentKey, PlistValue::integer(rec.percent));
-    d.set(kSecondsKey, PlistValue::real(rec.time));
-    d.set(kNameKey, name(rec.storyName));
-    d.set(kSetNameKey, name(rec.setName));
-    d.set(kOptionSetKey, name(rec.optionSet));
-    d.set(kOptionKey, name(rec.option));
-    d.set(kNormalModeKey, PlistValue::boolean(rec.normalMode != 0));
-    return d;
-}
-
 bool sameTest(const ScoreRec& a, const ScoreRec& b)
 {
     return fieldText(a.storyName) == fieldText(b.storyName) && fieldText(a.setName) == fieldText(b.setName);
+}
+
+bool sameResult(const ScoreRec& a, const ScoreRec& b)
+{
+    return a.speed == b.speed && a.percent == b.percent && std::memcmp(&a.time, &b.time, sizeof a.time) == 0 &&
+           sameTest(a, b) && fieldText(a.optionSet) == fieldText(b.optionSet) &&
+           fieldText(a.option) == fieldText(b.option) && a.normalMode == b.normalMode;
 }
 
 } // namespace
@@ -103,21 +58,27 @@ std::string ScoresList::filePath() const
 bool ScoresList::loadFile()
 {
     m_pScoresList.clear();
-    m_scores.clear();
     m_setAsidePath.clear();
     m_state = FileState::NoFile;
     const std::string path = filePath();
+    // Taken before reading: a change while reading makes the next look read again.
+    m_stamp = scoresfile::stampOf(path);
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         if (!path.empty() && errno != ENOENT && errno != ENOTDIR)
             m_state = FileState::Unreadable;
         return false;
     }
+    if (m_stamp && S_ISREG(st.st_mode) && scoresfile::recall(path, *m_stamp, m_pScoresList)) {
+        m_state = FileState::Read;
+        return true;
+    }
     std::string bytes;
     if (!S_ISREG(st.st_mode) || !platform::AtomicFile::read(path, bytes)) {
         m_state = FileState::Unreadable;
         return false;
     }
+    scoresfile::noteFileRead();
     PlistValue root;
     if (!platform::Plist::parse(bytes, root) || !root.isDict()) {
         m_state = FileState::Damaged;
@@ -132,18 +93,25 @@ bool ScoresList::loadFile()
         for (const PlistValue& entry : scores->elements()) {
             if (!entry.isDict()) {
                 m_pScoresList.clear();
-                m_scores.clear();
                 m_state = FileState::Damaged;
                 return false;
             }
         }
-        m_pScoresList = scores->elements();
-        m_scores.reserve(m_pScoresList.size());
-        for (const PlistValue& entry : m_pScoresList)
-            m_scores.push_back(decode(entry));
+        m_pScoresList.results.reserve(scores->size());
+        m_pScoresList.kept.reserve(scores->size());
+        for (const PlistValue& entry : scores->elements())
+            m_pScoresList.append(entry, scoresfile::decode(entry));
     }
     m_state = FileState::Read;
+    if (m_stamp)
+        scoresfile::remember(path, *m_stamp, m_pScoresList);
     return true;
+}
+
+void ScoresList::readAgainIfChanged()
+{
+    if (scoresfile::stampOf(filePath()) != m_stamp)
+        loadFile();
 }
 
 bool ScoresList::setDamagedFileAside(const std::string& path)
@@ -170,16 +138,15 @@ bool ScoresList::saveFile()
         return false;
     if (m_state == FileState::Damaged && !setDamagedFileAside(path))
         return false;
-    PlistValue list = PlistValue::array();
-    for (const PlistValue& entry : m_pScoresList)
-        list.append(entry);
-    PlistValue root = PlistValue::dict();
-    root.set(kScoresKey, std::move(list));
     // Written whole through a temporary: a failed write keeps the old file.
-    if (!platform::Plist::writeFile(path, root, kFileMode))
+    if (!platform::AtomicFile::write(path, scoresfile::toXml(m_pScoresList), kFileMode))
         return false;
     if (m_state == FileState::NoFile)
         m_state = FileState::Read;
+    // The file is now what this list holds.
+    m_stamp = scoresfile::stampOf(path);
+    if (m_stamp)
+        scoresfile::remember(path, *m_stamp, m_pScoresList);
     return true;
 }
 
@@ -187,7 +154,7 @@ bool ScoresList::scoreAtIndex(ScoreRec* out, int index) const
 {
     if (!out || index < 0 || index >= count())
         return false;
-    *out = m_scores[static_cast<size_t>(index)];
+    *out = m_pScoresList.results[static_cast<size_t>(index)];
     return true;
 }
 
@@ -199,8 +166,8 @@ bool ScoresList::addScore(const ScoreRec& rec)
     stored.setName[ScoreRec::kMaxNameLength] = '\0';
     stored.optionSet[ScoreRec::kMaxNameLength] = '\0';
     stored.option[ScoreRec::kMaxNameLength] = '\0';
-    m_pScoresList.push_back(encode(stored));
-    m_scores.push_back(stored);
+    readAgainIfChanged();
+    m_pScoresList.append(stored);
     return saveFile();
 }
 
@@ -208,16 +175,36 @@ bool ScoresList::removeScoreAtIndex(int index)
 {
     if (index < 0 || index >= count())
         return false;
-    m_pScoresList.erase(m_pScoresList.begin() + index);
-    m_scores.erase(m_scores.begin() + index);
+    const ScoreRec meant = m_pScoresList.results[static_cast<size_t>(index)];
+    const auto meantEntry = m_pScoresList.kept[static_cast<size_t>(index)];
+    const auto before = m_stamp;
+    readAgainIfChanged();
+    if (m_stamp != before) {
+        // Read again: the result meant is looked for where the file has it now.
+        auto same = [&](size_t i) {
+            const auto& entry = m_pScoresList.kept[i];
+            return sameResult(m_pScoresList.results[i], meant) &&
+                   (entry == meantEntry || (entry && meantEntry && *entry == *meantEntry));
+        };
+        size_t at = static_cast<size_t>(index);
+        if (at >= m_pScoresList.results.size() || !same(at)) {
+            at = 0;
+            while (at < m_pScoresList.results.size() && !same(at))
+                ++at;
+            if (at == m_pScoresList.results.size())
+                return false; // no longer there
+        }
+        index = static_cast<int>(at);
+    }
+    m_pScoresList.erase(static_cast<size_t>(index));
     return saveFile();
 }
 
 bool ScoresList::removeAllScores()
 {
+    readAgainIfChanged();
     // One write of the empty list: the same file as removing one by one.
     m_pScoresList.clear();
-    m_scores.clear();
     return saveFile();
 }
 
@@ -226,7 +213,7 @@ bool ScoresList::isValidStoryForSet(std::string_view storyName, std::string_view
     ScoreRec wanted;
     ScoreRec::copyName(wanted.storyName, storyName);
     ScoreRec::copyName(wanted.setName, setName);
-    return std::any_of(m_scores.begin(), m_scores.end(), [&](const ScoreRec& r) { return sameTest(r, wanted); });
+    return std::any_of(scores().begin(), scores().end(), [&](const ScoreRec& r) { return sameTest(r, wanted); });
 }
 
 bool ScoresList::compTestEqualTo(const ScoreRec& a, const ScoreRec& b) { return sameTest(a, b); }
@@ -265,8 +252,8 @@ int32_t ScoresList::getCurrentUserBRS() const
 int32_t ScoresList::baseReadingSpeedWithFilter(const BrsRec& brs) const
 {
     const ScoreRec* latest = nullptr;
-    ScoreTestKeys seen(brs.bExcludeRepeatCancelled ? m_scores.size() : 0);
-    for (const ScoreRec& r : m_scores) {
+    ScoreTestKeys seen(brs.bExcludeRepeatCancelled ? scores().size() : 0);
+    for (const ScoreRec& r : scores()) {
         // Only the first take of a story counts, whatever became of it.
         if (brs.bExcludeRepeatCancelled && !seen.insert(r))
             continue;
