@@ -4,7 +4,9 @@ set -euo pipefail
 PKGS=(qt6-base-dev qt6-multimedia-dev qt6-tools-dev libpoppler-cpp-dev libespeak-ng-dev
       espeak-ng-data libplist-dev libplist++-dev libsodium-dev libhunspell-dev hunspell-en-us
       libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build g++ pkg-config
-      fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev)
+      fonts-dejavu-core fonts-liberation2 xvfb xauth clang libclang-rt-14-dev)
+# GNU style, which the readability benchmark measures itself beside.
+PKGS+=(diction)
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

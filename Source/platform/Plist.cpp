@@ -4,7 +4,10 @@
 
 #include <plist/plist.h>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -20,7 +23,16 @@ int64_t PlistValue::toInt() const
 {
     switch (m_type) {
     case Type::Integer: return m_int;
-    case Type::Real: return static_cast<int64_t>(m_real);
+    case Type::Real: {
+        // Converting a real outside the 64-bit range is undefined: clamp it.
+        if (std::isnan(m_real))
+            return 0;
+        if (m_real >= 9223372036854775807.0)
+            return std::numeric_limits<int64_t>::max();
+        if (m_real <= -9223372036854775808.0)
+            return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(m_real);
+    }
     case Type::Bool: return m_bool ? 1 : 0;
     default: return 0;
     }
@@ -180,13 +192,16 @@ PlistValue fromNode(plist_t n, bool& ok, int depth = 0)
         plist_get_real_val(n, &d);
         return PlistValue::real(d);
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* s = nullptr;
-        plist_get_string_val(n, &s);
-        PlistValue v = PlistValue::string(s ? s : "");
-        std::free(s);
-        return v;
+    case PLIST_STRING: {
+        // Read with its length: the library's copying accessor aborts on a
+        // string that holds a NUL, and such a string is damage anyway.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(n, &length);
+        if (s && std::memchr(s, '\0', length)) {
+            ok = false;
+            return {};
+        }
+        return PlistValue::string(std::string(s ? s : "", s ? length : 0));
     }
     case PLIST_DATA: {
         char* d = nullptr;
@@ -224,6 +239,226 @@ PlistValue fromNode(plist_t n, bool& ok, int depth = 0)
     }
 }
 
+
+// Binary property lists are decoded here rather than by the library, which
+// recurses without a limit (a list nested 100,000 deep overflows the stack)
+// and follows references into cycles. The same nesting limit as for XML
+// applies, strings are taken with their length, and the work a file may
+// cause is bounded, since objects can be shared many times over.
+class BinaryReader {
+public:
+    explicit BinaryReader(std::string_view bytes) : m_b(bytes), m_budget(bytes.size() * 64 + 4096) {}
+
+    bool read(PlistValue& out)
+    {
+        if (m_b.size() < 8 + 1 + 32 || m_b.substr(0, 6) != "bplist")
+            return false;
+        const size_t t = m_b.size() - 32;
+        m_offSize = static_cast<unsigned char>(m_b[t + 6]);
+        m_refSize = static_cast<unsigned char>(m_b[t + 7]);
+        uint64_t top = 0;
+        if (m_offSize < 1 || m_offSize > 8 || m_refSize < 1 || m_refSize > 8 || !be(t + 8, 8, m_count) ||
+            !be(t + 16, 8, top) || !be(t + 24, 8, m_table))
+            return false;
+        if (m_count == 0 || top >= m_count || m_table < 8 || m_table > t || (t - m_table) / m_offSize < m_count)
+            return false;
+        return object(top, 0, out);
+    }
+
+private:
+    bool be(size_t at, size_t n, uint64_t& v) const
+    {
+        if (at > m_b.size() || n > m_b.size() - at)
+            return false;
+        v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v = (v << 8) | static_cast<unsigned char>(m_b[at + i]);
+        return true;
+    }
+
+    bool spend(uint64_t n)
+    {
+        if (n + 1 > m_budget)
+            return false;
+        m_budget -= n + 1;
+        return true;
+    }
+
+    // A length: the marker's low nibble, or an integer object after it.
+    bool length(size_t& at, unsigned info, uint64_t& n) const
+    {
+        if (info != 0xF) {
+            n = info;
+            return true;
+        }
+        if (at >= m_b.size())
+            return false;
+        const auto marker = static_cast<unsigned char>(m_b[at]);
+        if ((marker >> 4) != 0x1 || (marker & 0xF) > 3)
+            return false;
+        const size_t size = size_t(1) << (marker & 0xF);
+        if (!be(at + 1, size, n))
+            return false;
+        at += 1 + size;
+        return true;
+    }
+
+    bool bytesAt(size_t at, uint64_t n, std::string_view& out) const
+    {
+        if (at > m_table || n > m_table - at)
+            return false;
+        out = m_b.substr(at, static_cast<size_t>(n));
+        return true;
+    }
+
+    static void appendUtf8(std::string& s, uint32_t cp)
+    {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool object(uint64_t ref, int depth, PlistValue& out)
+    {
+        uint64_t offset = 0;
+        if (depth > kMaxDepth || ref >= m_count || !be(static_cast<size_t>(m_table + ref * m_offSize), m_offSize, offset) ||
+            offset >= m_table || !spend(1))
+            return false;
+        size_t at = static_cast<size_t>(offset);
+        const auto marker = static_cast<unsigned char>(m_b[at++]);
+        const unsigned info = marker & 0xF;
+        switch (marker >> 4) {
+        case 0x0:
+            if (info == 0x8 || info == 0x9) {
+                out = PlistValue::boolean(info == 0x9);
+                return true;
+            }
+            out = PlistValue();
+            return info == 0x0;
+        case 0x1: {
+            if (info > 4)
+                return false;
+            const size_t size = size_t(1) << info;
+            uint64_t v = 0;
+            // A 16-byte integer keeps its low 64 bits, as the library reads it.
+            if (!be(at + (size > 8 ? size - 8 : 0), size > 8 ? 8 : size, v))
+                return false;
+            out = PlistValue::integer(static_cast<int64_t>(v));
+            return true;
+        }
+        case 0x2:
+        case 0x3: {
+            uint64_t v = 0;
+            if ((marker >> 4) == 0x3 && info != 3)
+                return false;
+            if (info == 2 && be(at, 4, v)) {
+                const auto bits = static_cast<uint32_t>(v);
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                out = PlistValue::real(f);
+                return true;
+            }
+            if (info == 3 && be(at, 8, v)) {
+                double d;
+                std::memcpy(&d, &v, sizeof d);
+                out = PlistValue::real(d);
+                return true;
+            }
+            return false;
+        }
+        case 0x4:
+        case 0x5:
+        case 0x6: {
+            uint64_t n = 0;
+            std::string_view raw;
+            const uint64_t unit = (marker >> 4) == 0x6 ? 2 : 1;
+            if (!length(at, info, n) || n > m_b.size() || !bytesAt(at, n * unit, raw) || !spend(raw.size()))
+                return false;
+            if ((marker >> 4) == 0x4) {
+                out = PlistValue::data(std::string(raw));
+                return true;
+            }
+            if (raw.find('\0') != std::string_view::npos && unit == 1)
+                return false; // a NUL inside a string: damage
+            if (unit == 1) {
+                out = PlistValue::string(std::string(raw));
+                return true;
+            }
+            std::string s;
+            for (size_t i = 0; i < raw.size(); i += 2) {
+                uint32_t c = (uint32_t(static_cast<unsigned char>(raw[i])) << 8) | static_cast<unsigned char>(raw[i + 1]);
+                if (c == 0)
+                    return false;
+                if (c >= 0xD800 && c < 0xDC00 && i + 3 < raw.size()) {
+                    const uint32_t lo =
+                        (uint32_t(static_cast<unsigned char>(raw[i + 2])) << 8) | static_cast<unsigned char>(raw[i + 3]);
+                    if (lo >= 0xDC00 && lo < 0xE000) {
+                        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                        i += 2;
+                    }
+                }
+                if (c >= 0xD800 && c < 0xE000)
+                    c = 0xFFFD; // a lone surrogate
+                appendUtf8(s, c);
+            }
+            out = PlistValue::string(std::move(s));
+            return true;
+        }
+        case 0x8:
+            out = PlistValue();
+            return info < 8 && at + info + 1 <= m_table;
+        case 0xA:
+        case 0xC:
+        case 0xD: {
+            const bool isDict = (marker >> 4) == 0xD;
+            uint64_t n = 0;
+            std::string_view refs;
+            if (!length(at, info, n) || n > m_b.size() || !bytesAt(at, n * m_refSize * (isDict ? 2 : 1), refs))
+                return false;
+            out = isDict ? PlistValue::dict() : PlistValue::array();
+            for (uint64_t i = 0; i < n; ++i) {
+                uint64_t valueRef = 0;
+                if (!be(at + (isDict ? (n + i) : i) * m_refSize, m_refSize, valueRef))
+                    return false;
+                PlistValue value;
+                if (!object(valueRef, depth + 1, value))
+                    return false;
+                if (!isDict) {
+                    out.append(std::move(value));
+                    continue;
+                }
+                uint64_t keyRef = 0;
+                PlistValue key;
+                if (!be(at + i * m_refSize, m_refSize, keyRef) || !object(keyRef, depth + 1, key) ||
+                    key.type() != PlistValue::Type::String)
+                    return false;
+                out.set(key.toString(), std::move(value));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    std::string_view m_b;
+    uint64_t m_budget;
+    unsigned m_offSize = 0, m_refSize = 0;
+    uint64_t m_count = 0, m_table = 0;
+};
+
 } // namespace
 
 namespace Plist {
@@ -240,15 +475,19 @@ bool parse(std::string_view bytes, PlistValue& out, std::string* error)
             *error = "malformed property list";
         return false;
     };
-    plist_t root = nullptr;
-    const auto len = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), len)) {
-        plist_from_bin(bytes.data(), len, &root);
-    } else {
-        if (!xmlNestingWithin(bytes, kMaxDepth))
+    if (bytes.size() >= 8 && bytes.substr(0, 8) == "bplist00") {
+        PlistValue value;
+        if (!BinaryReader(bytes).read(value))
             return malformed();
-        plist_from_xml(bytes.data(), len, &root);
+        out = std::move(value);
+        return true;
     }
+    // XML holds no NUL byte; one there (a zero-filled block of a damaged
+    // disk) would reach the library's accessors, which abort on it.
+    if (bytes.find('\0') != std::string_view::npos || !xmlNestingWithin(bytes, kMaxDepth))
+        return malformed();
+    plist_t root = nullptr;
+    plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root)
         return malformed();
     bool ok = true;

@@ -3,8 +3,12 @@
 // application object and one shown window) measured in the same run. Both
 // run offscreen, each as a fresh process; the program runs in a copy of the
 // runnable folder, so the first start also unpacks the packed test sets.
+// The program is this binary with --program, copied into that folder: it
+// runs the program's own start-up with a watcher that ends the process the
+// moment the logon panel shows, so the program needs no switch for it.
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -20,6 +24,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/Program.h"
+#include "platform/SingleInstance.h"
 
 extern char** environ;
 
@@ -86,15 +93,34 @@ int bare(int argc, char** argv)
     return app.exec();
 }
 
+// Ends the process the moment the logon panel is shown.
+class ExitAtLogon : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("LoginPanel"))
+            std::_Exit(0);
+        return false;
+    }
+};
+
+int runProgram(int argc, char** argv)
+{
+    // The program sees its usual arguments: its name alone.
+    ExitAtLogon exitAtLogon;
+    return quickleaf::run(1, argv, [&](QApplication& app) { app.installEventFilter(&exitAtLogon); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--bare")
         return bare(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--program")
+        return runProgram(argc, argv);
 
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QL_EXIT_AT_LOGON", "1", 1);
     const std::filesystem::path runFolder = std::filesystem::path(QL_BINARY_DIR) / "Quickleaf";
     if (!std::filesystem::exists(runFolder / "quickleaf")) {
         std::fprintf(stderr, "bench_startup: build the program first (%s)\n", (runFolder / "quickleaf").c_str());
@@ -106,19 +132,23 @@ int main(int argc, char** argv)
         return 1;
     const std::filesystem::path copy = std::filesystem::path(temp) / "Quickleaf";
     std::filesystem::copy(runFolder, copy, std::filesystem::copy_options::recursive);
-    const std::string program = (copy / "quickleaf").string();
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    // In the copy: the data folder is the folder of the executable.
+    const std::string program = (copy / "quickleaf-startup-probe").string();
+    std::filesystem::copy_file(self, program);
 
     constexpr int kRuns = 7;
     std::printf("Start-up to the logon panel, offscreen, %d runs each\n", kRuns);
-    report("quickleaf, first start (unpacks the tests)", {runOnce(program, {}, copy.string())});
+    report("quickleaf, first start (unpacks the tests)", {runOnce(program, {"--program"}, copy.string())});
     std::vector<Sample> program_runs, bare_runs;
     for (int i = 0; i < kRuns; ++i) {
-        program_runs.push_back(runOnce(program, {}, copy.string()));
+        program_runs.push_back(runOnce(program, {"--program"}, copy.string()));
         bare_runs.push_back(runOnce(self, {"--bare"}, copy.string()));
     }
     report("quickleaf, later starts", program_runs);
     report("bare QApplication + QWidget", bare_runs);
+    // The socket the last run left behind, with the folder it was named after.
+    std::filesystem::remove(platform::SingleInstance(QString::fromStdString(copy.string())).socketPath().toStdString());
     std::filesystem::remove_all(temp);
     return 0;
 }

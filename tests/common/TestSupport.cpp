@@ -3,11 +3,17 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace testsupport {
@@ -19,6 +25,44 @@ std::string outputDir()
     const std::string d = std::string(QL_BINARY_DIR) + "/test-output/";
     std::filesystem::create_directories(d);
     return d;
+}
+
+void runWhileAnswering(const std::function<void()>& work)
+{
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    QCoreApplication::processEvents();
+}
+
+bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents)
+{
+    bool runs = true;
+    runWhileAnswering([&] { runs = platform::SingleInstance(dataFolder, socketFolder).claimOrHandOver(documents); });
+    return runs;
+}
+
+namespace {
+constexpr const char* kCaughtSchemes[] = {"file", "http", "https", "mailto"};
+}
+
+DesktopCatcher::DesktopCatcher()
+{
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+DesktopCatcher::~DesktopCatcher()
+{
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void DataFolderTest::SetUp()

@@ -1,6 +1,11 @@
 #pragma once
+#include <QList>
+#include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 
 #include "platform/AlertPresenter.h"
@@ -32,6 +37,27 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::string m_data;
+};
+
+// Runs work in a thread of its own while this thread's event loop keeps
+// answering (a peer on a local socket, say); returns once work is done.
+void runWhileAnswering(const std::function<void()>& work);
+
+// Another copy of the program started with these documents: it runs in a
+// thread of its own while this one answers on the event loop. YES when it
+// went on to run, NO when it handed its documents over.
+bool laterCopyRuns(const QString& dataFolder, const QString& socketFolder, const QStringList& documents);
+
+// Stands in for the desktop while it lives: every file, web and mail
+// address the program hands to the desktop is kept here, and nothing opens.
+class DesktopCatcher : public QObject {
+    Q_OBJECT
+public:
+    DesktopCatcher();
+    ~DesktopCatcher() override;
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
 };
 
 } // namespace testsupport

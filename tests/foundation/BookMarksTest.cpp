@@ -106,8 +106,11 @@ TEST_F(BookMarksTest, PathsThatDifferOnlyInCaseAreDifferentFiles)
 TEST_F(BookMarksTest, RemovalsReachTheFileOnlyWhenSaved)
 {
     installFixture();
-    const std::string before = readFile(file());
+    const std::string fixture = readFile(file());
     BookMarks marks;
+    // The entry that is no bookmark was left out and the file kept aside.
+    EXPECT_EQ(readFile(file() + ".damaged"), fixture);
+    const std::string before = readFile(file());
     marks.initFileListFromPath("/home/ann/Books/Novel.txt");
     marks.removeBookmarkForCurrentPathAtIndex(1);
     EXPECT_EQ(marks.count(), 2);

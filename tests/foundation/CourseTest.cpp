@@ -261,6 +261,12 @@ TEST_F(CourseStore, AMissingOrMalformedCourseIsReportedAndTriedAgainNextTime)
     EXPECT_TRUE(alerts.lastText().contains("\"Broken\"")) << alerts.lastText().toStdString();
     EXPECT_TRUE(alerts.lastText().contains("line 9")) << alerts.lastText().toStdString();
     EXPECT_EQ(course.getCurrentNumActivities(), 0);
+
+    // The name is shown as it is, whatever "%" it holds.
+    writeCourse("Set", "Fifty%2", warmUp() + "GAME1\n\"n\"\n\"d\"\n\"t\"\nBLACK_ON_WHITE\n\"1\"\n");
+    EXPECT_FALSE(course.getCourseDefFromSetNameAndName(def, "Set", "Fifty%2"));
+    EXPECT_TRUE(alerts.lastText().contains("\"Fifty%2\"")) << alerts.lastText().toStdString();
+    EXPECT_TRUE(alerts.lastText().contains("line 9")) << alerts.lastText().toStdString();
 }
 
 TEST_F(CourseStore, NamesThatWouldLeaveTheSetFolderAreRefused)

@@ -11,6 +11,7 @@
 #include "OptionsTestBytes.h"
 #include "foundation/options/StandardOptions.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -168,7 +169,10 @@ TEST_F(CurrentOptionsTest, ATruncatedFileKeepsWhatItHoldsAndTheDefaultsForTheRes
     const std::string cut = encodeOptionsRec(stored).substr(0, 100);
     writeFile(file("Ann"), cut);
     ASSERT_TRUE(holder().loadOptionsFile());
-    EXPECT_EQ(readFile(file("Ann")), cut); // loading does not touch the file
+    // The damaged file is kept aside, the user told once, and a whole record
+    // of what it held written in its place.
+    EXPECT_EQ(readFile(file("Ann") + ".damaged"), cut);
+    EXPECT_EQ(alerts.shown.size(), 1u);
 
     OptionsRec got;
     holder().getOptions(&got);
@@ -177,7 +181,7 @@ TEST_F(CurrentOptionsTest, ATruncatedFileKeepsWhatItHoldsAndTheDefaultsForTheRes
     EXPECT_EQ(got.windowWidth, 900);
     EXPECT_EQ(got.font.size, 48);
     EXPECT_STREQ(got.font.fontName, "ArialMT");
-    EXPECT_EQ(readFile(file("Ann")), cut);
+    EXPECT_EQ(readFile(file("Ann")), encodeOptionsRec(got));
 
     // The next change writes a whole record that still holds the values read.
     got.timer = 90;
@@ -213,8 +217,6 @@ TEST_F(CurrentOptionsTest, AnOptionsEntryThatCannotBeReadFailsAndKeepsTheRecord)
 
 TEST_F(CurrentOptionsTest, AnUnreadableFileIsLeftAloneAndNotOverwritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not apply to root";
     logOn("Ann");
     OptionsRec kept = defaults();
     kept.speed = 555;
@@ -222,14 +224,21 @@ TEST_F(CurrentOptionsTest, AnUnreadableFileIsLeftAloneAndNotOverwritten)
     writeFile(file("Ann"), stored);
     const std::string path = data() + file("Ann");
     std::filesystem::permissions(path, std::filesystem::perms::owner_write);
-    EXPECT_FALSE(holder().loadOptionsFile());
-    OptionsRec r;
-    holder().getOptions(&r); // installs the defaults without saving over the file
-    r.speed = 260;
-    holder().setOptions(&r);
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               c.expect(!holder().loadOptionsFile(), "the file was read");
+                                               OptionsRec r;
+                                               // installs the defaults without saving over the file
+                                               holder().getOptions(&r);
+                                               r.speed = 260;
+                                               holder().setOptions(&r);
+                                               c.expect(alerts.shown.size() == 1, "not told once");
+                                           }),
+              "");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(readFile(file("Ann")), stored);
     ASSERT_TRUE(holder().loadOptionsFile());
+    OptionsRec r;
     holder().getOptions(&r);
     EXPECT_EQ(r.speed, 555);
 }

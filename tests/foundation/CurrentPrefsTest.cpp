@@ -105,7 +105,13 @@ TEST_F(CurrentPrefsTest, AnExistingFileIsReadAsItIsWithNoDefaultsMerged)
                                  "<key>CurActivity</key><string>12</string>\n");
     writeFile("Users/Ann/prefs", file);
     prefs().loadPrefsFileForUser("Ann");
-    EXPECT_EQ(readFile("Users/Ann/prefs"), file) << "reading writes nothing";
+    // The text under a number key gets the key's default: the file as it was
+    // is kept aside and the rest written back as it was read, with no other
+    // default merged in.
+    EXPECT_EQ(readFile("Users/Ann/prefs.damaged"), file);
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    EXPECT_TRUE(stored().find("CurActivity")->type() == PlistValue::Type::Integer);
+    EXPECT_EQ(stored().size(), 6u);
 
     EXPECT_EQ(prefs().intValue("TipNumber"), 7);
     EXPECT_EQ(prefs().intValue("AveTotalTime"), 5000000000);
@@ -162,13 +168,22 @@ TEST_F(CurrentPrefsTest, AFailedWriteLeavesThePreviousFileWhole)
 
 TEST_F(CurrentPrefsTest, ADamagedFileIsSetAsideAndReplacedByTheDefaults)
 {
-    for (const std::string& damaged : {std::string("not a plist"), std::string(),
-                                       std::string("<plist version=\"1.0\"><array/></plist>")}) {
-        writeFile("Users/Ann/prefs", damaged);
+    // Each damaged file is kept; none replaces an earlier one.
+    const struct {
+        std::string bytes, keptAs;
+    } cases[] = {{"not a plist", "prefs.damaged"},
+                 {"", "prefs.damaged-2"},
+                 {"<plist version=\"1.0\"><array/></plist>", "prefs.damaged-3"},
+                 {std::string("<string>\0</string>", 18), "prefs.damaged-4"}};
+    for (const auto& c : cases) {
+        writeFile("Users/Ann/prefs", c.bytes);
+        alerts.shown.clear();
         prefs().loadPrefsFileForUser("Ann");
-        EXPECT_EQ(readFile("Users/Ann/prefs.damaged"), damaged);
+        EXPECT_EQ(readFile("Users/Ann/" + c.keptAs), c.bytes);
         EXPECT_EQ(stored().size(), 53u);
         EXPECT_TRUE(prefs().boolValue("MenuSound"));
+        ASSERT_EQ(alerts.shown.size(), 1u) << "told once";
+        EXPECT_TRUE(alerts.lastText().contains(QString::fromStdString(c.keptAs)));
     }
 }
 

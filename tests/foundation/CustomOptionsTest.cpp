@@ -334,7 +334,8 @@ TEST_F(CustomOptionsTest, SetNamesAreValidatedAndFoundWithoutRegardToCase)
     EXPECT_FALSE(CustomOptionsFiles::createOptionsSet(std::string(253, 's')));
 
     // Sets are the ".db" items, without the suffix.
-    ASSERT_TRUE(CustomOptionsFiles::createOptionsSet("# Standard Options"));
+    EXPECT_FALSE(CustomOptionsFiles::createOptionsSet("# Standard Options")); // built in: shipped, never made
+    writeFile("CustomOptions3/# Standard Options.db", "");
     writeFile("CustomOptions3/notes.txt", "x");
     writeFile("CustomOptions3/.hidden.db", "");
     const CustomOptionsSets sets;

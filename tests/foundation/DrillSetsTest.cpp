@@ -181,6 +181,17 @@ TEST_F(DrillSetsTest, DamagedFilesKeepTheIntactDrillsAndAreNeverRewritten)
         list.addNewDrillFromSessionWithName(makeSession("T", "O"), "New");
         EXPECT_FALSE(list.saveToFile());
         EXPECT_EQ(readFile("Drills/Bad.db"), bytes);
+
+        // Saved again only when the user says so, with the damaged file kept.
+        alerts.answers = {1}; // "No"
+        EXPECT_FALSE(list.saveToFileAskingForDamaged());
+        EXPECT_EQ(readFile("Drills/Bad.db"), bytes);
+        alerts.answers = {0}; // "Yes"
+        ASSERT_TRUE(list.saveToFileAskingForDamaged());
+        EXPECT_TRUE(alerts.lastText().contains("Bad.db.damaged"));
+        EXPECT_EQ(readFile("Drills/Bad.db.damaged"), bytes);
+        EXPECT_EQ(names(DrillSessionFilesList("Bad")), (QStringList{"Good", "New"}));
+        std::filesystem::remove(data() + "Drills/Bad.db.damaged");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <cstring>
 #include <filesystem>
@@ -346,24 +347,40 @@ TEST_F(ObjUtilsFiles, UnreadableFolder)
 {
     writeFile("Locked/a.txt", "1");
     ::chmod((data() + "Locked").c_str(), 0);
-    if (::access((data() + "Locked").c_str(), R_OK) == 0) {
-        ::chmod((data() + "Locked").c_str(), 0755);
-        GTEST_SKIP() << "running with rights that read any folder";
-    }
-    EXPECT_TRUE(ObjUtils::removeFolderWithFSRefKeepFolder(FileRef(data() + "Locked"), false));
-    EXPECT_FALSE(ObjUtils::copyFolderFromTo(FileRef(data() + "Locked"), FileRef(data())));
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               c.expect(ObjUtils::removeFolderWithFSRefKeepFolder(
+                                                            FileRef(data() + "Locked"), false),
+                                                        "removing answered NO");
+                                               c.expect(!ObjUtils::copyFolderFromTo(FileRef(data() + "Locked"),
+                                                                                    FileRef(data())),
+                                                        "an unreadable folder was copied");
+                                           }),
+              "");
     ::chmod((data() + "Locked").c_str(), 0755);
     EXPECT_TRUE(exists("Locked/a.txt"));
 }
 
-TEST_F(ObjUtilsFiles, OnlineHelpAddressIsASetting)
+TEST_F(ObjUtilsFiles, HelpOpensTheDocumentAndOnlineHelpItsAddressOrElseTheDocument)
 {
-    const QString def = ObjUtils::onlineHelpAddress();
-    EXPECT_TRUE(def.startsWith("https://"));
-    ObjUtils::setOnlineHelpAddress("https://example.net/help");
+    testsupport::DesktopCatcher desktop;
+    const QUrl document = QUrl::fromLocalFile(QString::fromStdString(data() + "Quickleaf Solo Help.pdf"));
+    ASSERT_EQ(ObjUtils::onlineHelpAddress(), QString()) << "no address unless the installation sets one";
+    EXPECT_FALSE(ObjUtils::displayHelp()) << "no document yet";
+    EXPECT_FALSE(ObjUtils::onlineHelp());
+    EXPECT_TRUE(desktop.urls.isEmpty());
+
+    writeFile("Quickleaf Solo Help.pdf", "%PDF-1.4\n");
+    EXPECT_TRUE(ObjUtils::displayHelp());
+    EXPECT_TRUE(ObjUtils::onlineHelp());
+    EXPECT_EQ(desktop.urls, QList<QUrl>({document, document}));
+
+    ObjUtils::setOnlineHelpAddress(" https://example.net/help ");
     EXPECT_EQ(ObjUtils::onlineHelpAddress(), "https://example.net/help");
+    EXPECT_TRUE(ObjUtils::onlineHelp());
+    EXPECT_EQ(desktop.urls.back(), QUrl("https://example.net/help"));
     ObjUtils::setOnlineHelpAddress(QString());
-    EXPECT_EQ(ObjUtils::onlineHelpAddress(), def);
+    EXPECT_EQ(ObjUtils::onlineHelpAddress(), QString());
     EXPECT_TRUE(ObjUtils::isLeopardOrGreater());
     EXPECT_FALSE(ObjUtils::version().isEmpty());
 }

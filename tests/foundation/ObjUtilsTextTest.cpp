@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRawFont>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +115,11 @@ TEST(ObjUtilsText, ColoursAndFontTraits)
     EXPECT_EQ(ObjUtils::colorFloatToInt(0.0f), 0);
     EXPECT_FLOAT_EQ(ObjUtils::colorIntToFloat(65535), 1.0f);
     EXPECT_FLOAT_EQ(ObjUtils::colorIntToFloat(32768), float(32768 / 65535.0));
+    // Every 16-bit component comes back from its float unchanged.
+    int changed = 0;
+    for (int32_t c = 0; c <= 65535; ++c)
+        changed += ObjUtils::colorFloatToInt(ObjUtils::colorIntToFloat(c)) != c;
+    EXPECT_EQ(changed, 0);
     EXPECT_TRUE(ObjUtils::equalColorAndColor(TestColor{1, 2, 3, 4}, TestColor{1, 2, 3, 65535}));
     EXPECT_FALSE(ObjUtils::equalColorAndColor(TestColor{1, 2, 3, 4}, TestColor{1, 2, 4, 4}));
 
@@ -146,15 +152,11 @@ TEST(ObjUtilsText, FontsByPostScriptNameWithFallBacks)
     ASSERT_TRUE(QFontDatabase::families().contains("DejaVu Sans"));
     const QFont sans = ObjUtils::fontWithNameSize("DejaVuSans", 20);
     EXPECT_EQ(sans.family(), "DejaVu Sans");
-    EXPECT_DOUBLE_EQ(sans.pointSizeF(), 20);
+    EXPECT_EQ(sans.pixelSize(), 20);
     const QFont bold = ObjUtils::fontWithNameSize(QStringLiteral("DejaVuSans-Bold"), 14);
     EXPECT_EQ(QFontInfo(bold).family(), "DejaVu Sans");
     EXPECT_TRUE(QFontInfo(bold).bold());
     EXPECT_EQ(ObjUtils::fontWithNameSize("DejaVu Serif", 12).family(), "DejaVu Serif");
-
-    const QFont none = ObjUtils::fontWithNameSize("NoSuchFont-Regular", 30);
-    EXPECT_EQ(none.family(), "Helvetica");
-    EXPECT_DOUBLE_EQ(none.pointSizeF(), 30);
     EXPECT_FALSE(ObjUtils::fontExists("NoSuchFont-Regular"));
 
     // "Family Bold", the form of the mapped names.
@@ -162,19 +164,66 @@ TEST(ObjUtilsText, FontsByPostScriptNameWithFallBacks)
     EXPECT_EQ(mapped.family(), "DejaVu Sans");
     EXPECT_TRUE(mapped.bold());
 
-    // The mapped families are found when installed, else Helvetica.
-    const QString arial = ObjUtils::fontExists("ArialMT") ? QString()
-                          : ObjUtils::fontExists("Arial")  ? QStringLiteral("Arial")
-                                                           : QStringLiteral("Helvetica");
-    if (!arial.isEmpty()) {
-        EXPECT_EQ(ObjUtils::fontWithNameSize("ArialMT", 12).family(), arial);
-    }
-    if (!ObjUtils::fontExists("TimesNewRomanPS-BoldMT") && !ObjUtils::fontExists("Times")) {
-        EXPECT_EQ(ObjUtils::fontWithNameSize("TimesNewRomanPS-BoldMT", 12).family(), "Helvetica");
-    }
-
     // A size of 0 (a missing setting) gives the default size, not an invalid font.
-    EXPECT_DOUBLE_EQ(ObjUtils::fontWithNameSize("DejaVuSans", 0).pointSizeF(), 12);
+    EXPECT_EQ(ObjUtils::fontWithNameSize("DejaVuSans", 0).pixelSize(), 12);
+}
+
+// Each name the options, presets and panels use is drawn in a face of its
+// kind, bold and italic as the name says, at its size in pixels: the layout
+// counts one point as one pixel.
+TEST(ObjUtilsText, EveryNameTheOptionsUseGetsAFaceOfItsKindAtItsPixelSize)
+{
+    const bool liberation = QFontDatabase::families().contains("Liberation Sans");
+    ASSERT_TRUE(liberation) << "fonts-liberation2 is installed by scripts/install-deps.sh";
+    struct Case {
+        const char* name;
+        const char* family;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"ArialMT", "Liberation Sans", "Regular"},
+        {"Arial-BoldMT", "Liberation Sans", "Bold"},
+        {"Arial", "Liberation Sans", "Regular"},
+        {"Arial Bold", "Liberation Sans", "Bold"},
+        {"Arial-ItalicMT", "Liberation Sans", "Italic"},
+        {"Arial-BoldItalicMT", "Liberation Sans", "Bold Italic"},
+        {"Helvetica", "Liberation Sans", "Regular"},
+        {"Helvetica-Bold", "Liberation Sans", "Bold"},
+        {"Helvetica-Oblique", "Liberation Sans", "Italic"},
+        {"TimesNewRomanPSMT", "Liberation Serif", "Regular"},
+        {"TimesNewRomanPS-BoldMT", "Liberation Serif", "Bold"},
+        {"TimesNewRomanPS-ItalicMT", "Liberation Serif", "Italic"},
+        {"Times", "Liberation Serif", "Regular"},
+        {"Times Bold", "Liberation Serif", "Bold"},
+        {"Times New Roman", "Liberation Serif", "Regular"},
+        {"CourierNewPSMT", "Liberation Mono", "Regular"},
+        {"CourierNewPS-BoldMT", "Liberation Mono", "Bold"},
+        {"Courier", "Liberation Mono", "Regular"},
+        {"Courier Bold", "Liberation Mono", "Bold"},
+        {"Courier New", "Liberation Mono", "Regular"},
+        // Any other missing name: Helvetica's face.
+        {"LucidaGrande", "Liberation Sans", "Regular"},
+        {"NoSuchFont-Bold", "Liberation Sans", "Regular"},
+        {"", "Liberation Sans", "Regular"},
+    };
+    for (const Case& c : cases) {
+        for (int size : {12, 48}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
+            const QFont font = ObjUtils::fontWithNameSize(c.name, size);
+            const QRawFont face = QRawFont::fromFont(font);
+            ASSERT_TRUE(face.isValid());
+            EXPECT_EQ(face.familyName(), c.family);
+            EXPECT_EQ(face.styleName(), c.style);
+            EXPECT_EQ(QFontInfo(font).pixelSize(), size);
+            EXPECT_DOUBLE_EQ(face.pixelSize(), size);
+        }
+    }
+    // Metric-compatible: "W" is as wide in Liberation Sans as in Arial
+    // (1933 of 2048 units, as in Helvetica), so a 553-pixel column holds what it should.
+    const QRawFont arial = QRawFont::fromFont(ObjUtils::fontWithNameSize("ArialMT", 2048));
+    const QList<quint32> w = arial.glyphIndexesForString("W");
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_NEAR(arial.advancesForGlyphIndexes(w).at(0).x(), 1933, 1);
 }
 
 class LocalZone : public ::testing::Test {

@@ -245,8 +245,9 @@ TEST_F(ScoresListTest, TheFileIsWrittenInOnePassAsThePropertyListWriterWritesIt)
     for (const Case& c : cases) {
         const ScoreRec decoded = scoresfile::decode(c.entry);
         EXPECT_EQ(scoresfile::saysAll(c.entry, decoded), c.saysAll) << c.what;
-        if (c.saysAll && !std::isnan(decoded.time))
+        if (c.saysAll && !std::isnan(decoded.time)) {
             EXPECT_EQ(scoresfile::encode(decoded), c.entry) << c.what;
+        }
         scoresfile::Contents one;
         one.append(c.entry, decoded);
         PlistValue root = PlistValue::dict();

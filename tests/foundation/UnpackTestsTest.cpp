@@ -8,6 +8,7 @@
 #include "platform/StringTables.h"
 #include "foundation/stores/TestFilesList.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -262,13 +264,14 @@ TEST_F(UnpackTestsTest, MissingResourceOrSetFolderAndWriteFailures)
     EXPECT_EQ(alerts.lastText(), errorText("TestFolderNotFoundErr"));
     fs::create_directories(data() + "Tests");
 
-    // A file that can't be written ends the unpacking; what was written stays.
+    // A file that can't be written ends the unpacking and says so; what was written stays.
     platform::AtomicFile::setFailureHook([](auto, const std::string& path) { return path.ends_with("01.tst"); });
     alerts.shown.clear();
     ASSERT_TRUE(unpacker.startUnpackingInto("pktsts", kSet));
     ASSERT_TRUE(waitUntilFinished(unpacker));
     EXPECT_TRUE(unpacker.hadError());
-    EXPECT_TRUE(alerts.shown.empty());
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_TRUE(alerts.lastText().startsWith(errorText("UnpackTestsErr").section("%1", 0, 0)));
     EXPECT_EQ(setFile(kSet, "Story 01.sty"), tests(2)[0].second);
     EXPECT_FALSE(exists("Tests/"s + kSet + "/Story 02.sty"));
 }
@@ -328,6 +331,44 @@ TEST_F(UnpackTestsTest, ProgressWindowShowsTheFileBeingWritten)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.progressBar()->value(), 2);
     EXPECT_EQ(window.titleLabel()->text(), "Story 01.tst");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnpackTestsTest, ADataFolderWhosePathHasNoMacRomanFormUnpacksAndFailuresSaySo)
+{
+    // A home named in Cyrillic and in Chinese.
+    const std::string home = data() + "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x8F/\xE6\x9D\x8E/";
+    fs::create_directories(home + "Tests");
+    platform::AppPaths::setDataDir(home);
+    putResource("pktsts", packedset::pack(tests(30)));
+    UnpackTests unpacker(nullptr);
+    ASSERT_TRUE(unpacker.startUnpackingInto("pktsts", kSet));
+    ASSERT_TRUE(waitUntilFinished(unpacker));
+    EXPECT_FALSE(unpacker.hadError());
+    EXPECT_EQ(TestFilesList(kSet).count(), 30);
+    EXPECT_TRUE(alerts.shown.empty());
+
+    // A set folder this account may not write: unpacking stops and says so.
+    const std::string set = home + "Tests/" + kSet;
+    fs::remove_all(set);
+    fs::create_directories(set);
+    ::chmod(set.c_str(), 0555);
+    testsupport::giveAway(m_res);
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               UnpackTests again(nullptr);
+                                               c.expect(again.startUnpackingInto("pktsts", kSet), "did not start");
+                                               c.expect(waitUntilFinished(again) && again.hadError(), "no error");
+                                               c.expect(alerts.shown.size() == 1 &&
+                                                            alerts.lastText().startsWith(
+                                                                errorText("UnpackTestsErr").section("%1", 0, 0)),
+                                                        "not told: " + alerts.lastText().toStdString());
+                                           }),
+              "");
+    ::chmod(set.c_str(), 0755);
 }
 
 } // namespace

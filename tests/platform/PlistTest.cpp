@@ -7,6 +7,7 @@
 #include <plist/plist.h>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using platform::PlistValue;
 namespace Plist = platform::Plist;
@@ -133,6 +134,113 @@ TEST_F(PlistTest, DeepNestingIsRefusedNotACrash)
                              "</array></plist>",
                              ok));
     EXPECT_EQ(ok.size(), 2u);
+}
+
+// A binary property list of the given objects (each its marker and body,
+// references of refSize bytes), the first object the root.
+std::string binaryList(const std::vector<std::string>& objects, int refSize = 4)
+{
+    std::string out = "bplist00";
+    std::vector<uint64_t> offsets;
+    for (const std::string& o : objects) {
+        offsets.push_back(out.size());
+        out += o;
+    }
+    const uint64_t table = out.size();
+    auto be = [&](uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    for (uint64_t off : offsets)
+        be(off, 4);
+    out += std::string(6, '\0');
+    out += static_cast<char>(4);
+    out += static_cast<char>(refSize);
+    be(objects.size(), 8);
+    be(0, 8);
+    be(table, 8);
+    return out;
+}
+
+std::string ref(uint64_t r, int size = 4)
+{
+    std::string s;
+    for (int i = size - 1; i >= 0; --i)
+        s += static_cast<char>((r >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// A dictionary {key: value} whose key and value are objects 1 and 2.
+std::string oneEntryDict(const std::string& key, const std::string& value)
+{
+    return binaryList({std::string("\xD1") + ref(1) + ref(2), key, value});
+}
+
+TEST_F(PlistTest, DamagedListsAreRefusedNeverAnAbortOrAnOverflow)
+{
+    // One level of nesting per object, a hundred thousand deep: 900 KB.
+    std::vector<std::string> deep;
+    const int depth = 100000;
+    for (int i = 0; i < depth - 1; ++i)
+        deep.push_back(std::string("\xA1") + ref(uint64_t(i + 1)));
+    deep.push_back("\xA0");
+    // Each level refers twice to the next: sixty levels would unfold to 2^60 nodes.
+    std::vector<std::string> shared;
+    for (int i = 0; i < 60; ++i)
+        shared.push_back(std::string("\xA2") + ref(uint64_t(i + 1)) + ref(uint64_t(i + 1)));
+    shared.push_back("\x10\x01");
+
+    const std::string cases[] = {
+        std::string("<string>\0</string>", 18),
+        std::string("<plist><dict><key>Tip\0Number</key><integer>1</integer></dict></plist>", 69),
+        std::string("<plist><dict><key>TabLabel</key><string>Course\0Mode</string></dict></plist>", 74),
+        "<plist><dict><key>A</key><string>x&#0;y</string></dict></plist>",
+        binaryList(deep),
+        binaryList(shared),
+        binaryList({std::string("\xA1") + ref(0)}),                                  // an array that holds itself
+        oneEntryDict(std::string("\x53Ta\0", 4), "\x10\x01"),                                       // NUL in a key
+        oneEntryDict("\x51" "A", std::string("\x54Mo\0e", 5)),                       // NUL in a string
+        oneEntryDict("\x51" "A", std::string("\x62\x00\x41\x00\x00", 5)),            // NUL in a UTF-16 string
+        oneEntryDict("\x10\x01", "\x10\x01"),                                        // a number as a key
+        oneEntryDict("\x51" "A", "\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"),        // a length past the end
+        binaryList({std::string("\xD1") + ref(1) + ref(7), "\x51" "A"}),             // a reference past the end
+    };
+    for (const std::string& bytes : cases) {
+        PlistValue out = PlistValue::string("kept");
+        EXPECT_FALSE(Plist::parse(bytes, out)) << bytes.size() << " bytes: " << bytes.substr(0, 60);
+        EXPECT_EQ(out.toString(), "kept");
+    }
+    EXPECT_GT(binaryList(deep).size(), 850000u);
+
+    // The same shapes, well formed, read.
+    PlistValue ok;
+    ASSERT_TRUE(Plist::parse(oneEntryDict("\x51" "A", std::string("\x63\x00\xE9\xD8\x3D\xDE\x00", 7)), ok));
+    EXPECT_EQ(ok.find("A")->toString(), "\xC3\xA9\xF0\x9F\x98\x80");
+    std::vector<std::string> fine(deep.end() - 60, deep.end());
+    for (size_t i = 0; i + 1 < fine.size(); ++i)
+        fine[i] = std::string("\xA1") + ref(uint64_t(i + 1));
+    EXPECT_TRUE(Plist::parse(binaryList(fine), ok));
+}
+
+TEST_F(PlistTest, RealsReadAsIntegersAreClamped)
+{
+    const struct {
+        double real;
+        int64_t integer;
+    } cases[] = {
+        {1e300, std::numeric_limits<int64_t>::max()},
+        {-1e300, std::numeric_limits<int64_t>::min()},
+        {9223372036854775808.0, std::numeric_limits<int64_t>::max()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int64_t>::max()},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-2.9, -2},
+        {1.5, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlistValue::real(c.real).toInt(), c.integer) << c.real;
+    PlistValue read;
+    ASSERT_TRUE(Plist::parse("<plist><dict><key>LowSpeedKey</key><real>1e300</real></dict></plist>", read));
+    EXPECT_EQ(read.find("LowSpeedKey")->toInt(), std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(PlistTest, ReadsABinaryPropertyList)

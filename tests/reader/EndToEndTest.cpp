@@ -129,10 +129,12 @@ TEST_F(EndToEndTest, EveryPresetReadsTextPdfAndClipboardPaced)
                 QGuiApplication::clipboard()->setText(QString::fromStdString(words));
                 control->paste();
             }
+            // Long enough for the largest block of any preset (three whole
+            // lines of a small font hold the whole text) to have its time.
             center.post("StartPlayingNotification");
             timer->runUntil(clock.now_us + 3000000);
             center.post("StopPlayingNotification");
-            timer->runUntil(clock.now_us + 3000000);
+            timer->runUntil(clock.now_us + 40000000);
             EXPECT_FALSE(window->playing());
             EXPECT_GT(window->pacing().totalWords(), 0);
             bool number = false;

@@ -246,6 +246,7 @@ TEST_F(FontColorsPanelTest, TheFontChooserSetsSizeAndNameAndCancelClosesIt)
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(QFontInfo(chooser->currentFont()).family(), QFontInfo(ObjUtils::fontWithNameSize("ArialMT", 48)).family());
+    EXPECT_EQ(chooser->currentFont().pointSize(), 48) << "the stored size, as the chooser counts it";
     EXPECT_STREQ(panel.workingCopy().fontName, "ArialMT") << "opening changes nothing";
 
     chooser->setCurrentFont(QFontDatabase::font("DejaVu Serif", "Bold", 31)); // as the user picks

@@ -4,6 +4,7 @@
 #include "reader/keys/KeyTranslate.h"
 #include "platform/StringTables.h"
 #include "StripTestSupport.h"
+#include "Unprivileged.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -316,8 +318,12 @@ TEST_F(KeyMappingTest, ShortOrOddFilesAreReadAsStoredAndNeverMisfire)
     const std::string stored = readFile(file());
 
     map().loadPrefsFileForUser("Ann");
-    EXPECT_EQ(readFile(file()), stored); // read as it is, not rewritten
+    // Read as it is, but for the entry that is no binding: it takes its
+    // slot's default, and the file as it was is kept aside.
+    EXPECT_EQ(readFile(file() + ".damaged"), stored);
+    EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(map().bindingCount(), 6);
+    EXPECT_EQ(press(Qt::Key_Down, kControl), "SlowerSpeedOneUnitNotification");
     EXPECT_EQ(press(Qt::Key_D, kControl), "ToggleSliderViewNotification");
     EXPECT_EQ(press(Qt::Key_Up), "");
     EXPECT_EQ(press(Qt::Key_A), "");
@@ -330,8 +336,7 @@ TEST_F(KeyMappingTest, ShortOrOddFilesAreReadAsStoredAndNeverMisfire)
         map().keyStrokeByIndex(slot);
     EXPECT_EQ(map().keyStrokeByIndex(2), "");
     EXPECT_EQ(map().keyStrokeByIndex(10), "");
-    EXPECT_TRUE(map().dictAtIndex(5).isDict());
-    EXPECT_EQ(map().dictAtIndex(5).size(), 0u);
+    EXPECT_EQ(map().dictAtIndex(5).size(), 5u);
     EXPECT_EQ(map().dictAtIndex(99).size(), 0u);
 
     // Binding a slot past the end fills the gap with unbound slots.
@@ -488,6 +493,28 @@ TEST_F(ChangeKeyMapPanelTest, PictureOfTheSheet)
     clickOK();
     QApplication::processEvents();
     striptest::savePicture(panel.get(), "change-key-sheet.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyMappingTest, AnUnreadableFileIsNeitherReplacedByDefaultsNorByAChange)
+{
+    map().loadPrefsFileForUser("Ann");
+    map().setKeyShiftKeyControlKeyAtIndex(1, true, false, 13); // Shift S for the sentence search
+    const std::string stored = readFile(file());
+    ::chmod((data() + file()).c_str(), 0);
+    EXPECT_EQ(testsupport::runUnprivileged(data(),
+                                           [&](testsupport::ChildChecks& c) {
+                                               map().loadPrefsFileForUser("Ann");
+                                               map().setKeyShiftKeyControlKeyAtIndex(2, false, false, 13);
+                                               map().defaultValues();
+                                               c.expect(alerts.shown.size() == 1, "not told once");
+                                           }),
+              "");
+    ::chmod((data() + file()).c_str(), 0644);
+    EXPECT_EQ(readFile(file()), stored);
 }
 
 } // namespace

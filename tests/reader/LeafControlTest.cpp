@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QSettings>
 #include <filesystem>
@@ -12,11 +14,17 @@
 #include "reader/panels/BookMarkPanels.h"
 #include "foundation/stores/BookMarks.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/PdfText.h"
+#include "platform/RecentDocuments.h"
+#include "platform/SingleInstance.h"
 #include "reader/views/ControlView.h"
 #include "foundation/base/ObjUtils.h"
 #include "reader/panels/SetDisplayModePanel.h"
 #include <QToolButton>
 #include "reader/panels/LoadCompTestStory.h"
+#include "reader/panels/LoadDrillTextPanel.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/MainViewExpert.h"
 #include "reader/views/SliderControlView.h"
 #include "foundation/options/StandardOptions.h"
@@ -306,6 +314,8 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         {"trailing.txt", "one two  ", "File: trailing.txt (2 Words)", "one two"},
         {"empty.txt", "", "File: empty.txt (0 Words)", ""},
         {"blank.txt", "  \n \n", "File: blank.txt (0 Words)", ""},
+        // A name is shown as it is, whatever "%" it holds.
+        {"Fifty%2 %1.txt", "one two three", "File: Fifty%2 %1.txt (3 Words)", "one two three"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +324,13 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         EXPECT_EQ(label(), c.label);
         EXPECT_EQ(shownText().substr(0, c.text.size()), c.text);
         EXPECT_EQ(window->curFileName(), path(c.name));
+        // The time to completion counts the words the field shows.
+        EXPECT_EQ(window->pacing().wordCount(), control->m_nWordCount);
+    }
+    for (const char* text : {"pasted words  ", "\r"}) {
+        QGuiApplication::clipboard()->setText(text);
+        control->paste();
+        EXPECT_EQ(window->pacing().wordCount(), control->m_nWordCount) << text;
     }
     EXPECT_TRUE(alerts.shown.empty());
 }
@@ -364,6 +381,98 @@ TEST_F(LeafControlTest, DocumentsFromTheDesktopAreTypedByTheirSuffix)
     EXPECT_TRUE(control->applicationOpenFile(storyPath));
     EXPECT_EQ(shownText().substr(0, story.size()), story);
     EXPECT_FALSE(control->applicationOpenFile(path("missing.txt")));
+}
+
+// An image drill chosen with Load Drill Text shows its pictures on its
+// colour, not the lines that list them; the next text puts the words back.
+TEST_F(LeafControlTest, AnImageDrillLoadedFromTheFileMenuShowsItsPictures)
+{
+    logOn("Ann");
+    writeFile("DrillText/Pics/Dots.txt",
+              "/\n/QUICKLEAF IMAGE FILE\n10, 120, 200\nImageDrills/dot.png, 0, 1, 1, 2, 0\n");
+    CurrentPrefs::instance().setStringValueForKey("Pics", "LastDrillTextSetForLoading");
+    CurrentPrefs::instance().setStringValueForKey("Dots", "LastDrillTextForLoading");
+    whenModal<LoadDrillTextPanel>([](LoadDrillTextPanel& panel) { panel.OKButton(); });
+    control->loaddrillText();
+    ASSERT_NE(window->imageDrill(), nullptr);
+    EXPECT_EQ(window->imageDrill()->count(), 1);
+    EXPECT_EQ(label(), "File: Dots.txt (12 Words)");
+    const QImage shown = window->mainView()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 2, shown.height() - 2)), QColor(10, 120, 200));
+    EXPECT_NE(QColor(shown.pixel(32, 32)), QColor(10, 120, 200)) << "the dot at the top left";
+
+    writeFile("words.txt", "plain words");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("words.txt"), 0, false, false));
+    EXPECT_EQ(window->imageDrill(), nullptr);
+    EXPECT_FALSE(window->mainView()->engine().graphics());
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+// A document opened while the program runs reaches the running copy: it is
+// loaded there once a user is logged on and no panel is up, and noted as a
+// recent document.
+TEST_F(LeafControlTest, ADocumentOpenedWhileRunningIsHandedToTheRunningCopy)
+{
+    QTemporaryDir sockets;
+    const QString folder = QString::fromStdString(data());
+    platform::SingleInstance running(folder, sockets.path());
+    ASSERT_TRUE(running.claimOrHandOver({}));
+    QObject::connect(&running, &platform::SingleInstance::documentsReceived, control.get(),
+                     &LeafControl::receiveDocuments);
+    writeFile("handed.txt", "words handed over");
+    writeFile("second one.txt", "and more words handed over");
+
+    // Nobody is logged on yet: it waits for the logon.
+    EXPECT_FALSE(testsupport::laterCopyRuns(folder, sockets.path(), {path("handed.txt")}));
+    EXPECT_EQ(shownText(), "");
+    logOn("Ann");
+    EXPECT_EQ(shownText(), "words handed over");
+    EXPECT_EQ(label(), "File: handed.txt (3 Words)");
+
+    // Not into a panel that is up: it waits for the panel to close.
+    QDialog panel(window.get());
+    panel.setWindowModality(Qt::ApplicationModal);
+    panel.show();
+    EXPECT_FALSE(testsupport::laterCopyRuns(folder, sockets.path(), {path("second one.txt")}));
+    EXPECT_EQ(shownText(), "words handed over");
+    panel.hide();
+    QElapsedTimer waited;
+    waited.start();
+    while (shownText() == "words handed over" && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(shownText(), "and more words handed over");
+
+    std::string recent;
+    platform::AtomicFile::read(platform::RecentDocuments::listPath().toStdString(), recent);
+    EXPECT_NE(recent.find("handed.txt"), std::string::npos);
+    EXPECT_NE(recent.find("second%20one.txt"), std::string::npos);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The build writes the guide into the runnable folder; Help opens it with the
+// desktop's viewer, and so does Online Support while no address is set.
+TEST_F(LeafControlTest, TheHelpDocumentShipsInTheRunnableFolderAndHelpOpensIt)
+{
+    const std::string runnable = std::string(QL_BINARY_DIR) + "/Quickleaf/";
+    const std::string help = runnable + "Quickleaf Solo Help.pdf";
+    const platform::PdfText pdf(help);
+    ASSERT_GE(pdf.pageCount(), 3) << help;
+    const std::string text = pdf.text();
+    for (const char* heading : {"Quickleaf Solo Help", "Logging on", "The reading window", "Keys",
+                                "Comprehension tests", "Drills", "Games", "Courses and the wizard",
+                                "For the administrator"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+
+    testsupport::DesktopCatcher desktop;
+    const QUrl document = QUrl::fromLocalFile(QString::fromStdString(help));
+    GlobalOptions::instance().getMiscValues(nullptr); // the settings of the test's own folder: no address
+    platform::AppPaths::setDataDir(runnable);
+    control->showHelp();
+    control->onlineHelp();
+    platform::AppPaths::setDataDir(data());
+    EXPECT_EQ(desktop.urls, QList<QUrl>({document, document}));
+    control->showHelp(); // a data folder without it: nothing opens
+    EXPECT_EQ(desktop.urls.size(), 2);
 }
 
 TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)

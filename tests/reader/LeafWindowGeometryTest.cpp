@@ -1,6 +1,8 @@
 #include "ShellTest.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -330,6 +332,53 @@ TEST_F(LeafWindowShapeTest, KeysGoToTheKeyboardMapButNotFromTheSearchField)
     controlQ.ignore();
     QApplication::sendEvent(window->mainView(), &controlQ);
     EXPECT_FALSE(controlQ.isAccepted());
+}
+
+// Return or Escape in the search field, or the pointer over the margin band,
+// give the keyboard map the keys again; the band does not take them from a
+// search being typed.
+TEST_F(LeafWindowShapeTest, AfterSearchingOrOverTheBandTheKeysDriveTheReaderAgain)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int toggles = 0;
+    platform::NotificationCenter::instance().addObserver(
+        "ToggleStopPlayNotification", [&](const NoteObject&) { ++toggles; }, this);
+    QLineEdit* field = window->searchWordField();
+    const auto pressSpace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(leave);
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, "river");
+        pressSpace();
+        EXPECT_EQ(toggles, 0) << "typed into the field";
+        QTest::keyClick(field, leave);
+        EXPECT_TRUE(window->mainView()->hasFocus());
+        pressSpace();
+        EXPECT_EQ(toggles, 1);
+        toggles = 0;
+        field->clear();
+    }
+
+    BorderView* band = window->borderView();
+    const auto hover = [band](int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(band->width() / 2.0, y), band->mapToGlobal(QPointF(0, y)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(band, &move);
+    };
+    field->setFocus(Qt::MouseFocusReason);
+    hover(BorderView::kBandHeight / 2);
+    EXPECT_TRUE(field->hasFocus()) << "a search being typed keeps the keys";
+    window->topControlButton()->setFocus(Qt::OtherFocusReason);
+    window->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(window->mainView()->hasFocus());
+    hover(BorderView::kBandHeight + 5);
+    EXPECT_FALSE(window->mainView()->hasFocus()) << "below the band";
+    hover(BorderView::kBandHeight / 2);
+    EXPECT_TRUE(window->mainView()->hasFocus());
+    pressSpace();
+    EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(LeafWindowShapeTest, AcceptedAdviceChangesTheOptionsTheWindowAndTheMargin)

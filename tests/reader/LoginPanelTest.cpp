@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/users/LeafEncryption.h"
 #include "reader/app/LoginPanel.h"
+#include "platform/AtomicFile.h"
 #include "platform/StringTables.h"
 #include "TestSupport.h"
 
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::AtomicFile::setFailureHook({});
         panelHolder.reset();
         LeafAdmin::instance().resetForTesting();
         GlobalOptions::instance().resetForTesting();
@@ -159,6 +162,96 @@ TEST_F(LoginPanelTest, FirstRunCreatesTheAdministratorWithAPasswordTypedTwice)
     EXPECT_TRUE(exists("Users/Admin/LockFile"));
     EXPECT_TRUE(passwordIs("Admin", "secret"));
     EXPECT_EQ(readFile("Users/Admin/.PSWD").find("secret"), std::string::npos) << "never stored in the clear";
+}
+
+TEST_F(LoginPanelTest, APasswordThatCannotBeSavedLeavesNoAccountToClaim)
+{
+    // A full disk at the first start: Admin is not created, nobody logs on.
+    platform::AtomicFile::setFailureHook([](platform::AtomicFile::Stage s, const std::string& path) {
+        return s == platform::AtomicFile::Stage::Write && path.size() >= 5 && path.substr(path.size() - 5) == ".PSWD";
+    });
+    open();
+    typePasswords("secret", "secret");
+    start();
+    expectAlerts({"PasswordNotSaved"});
+    EXPECT_TRUE(stillOpen());
+    EXPECT_FALSE(exists("Users/Admin"));
+    EXPECT_FALSE(LeafAdmin::instance().validUser());
+
+    // An existing user without a password keeps the folder and is not logged on either.
+    makeUser("Ann", std::nullopt);
+    writeFile("Users/Ann/prefs", "kept");
+    alerts.shown.clear();
+    typeName("Ann");
+    endNameEditing();
+    typePasswords("pw", "pw");
+    start();
+    expectAlerts({"PasswordNotSaved"});
+    EXPECT_EQ(readFile("Users/Ann/prefs"), "kept");
+    EXPECT_FALSE(exists("Users/Ann/.PSWD"));
+    EXPECT_FALSE(LeafAdmin::instance().validUser());
+
+    // Once there is room, the next start makes the administrator as before.
+    platform::AtomicFile::setFailureHook({});
+    alerts.shown.clear();
+    open();
+    typePasswords("secret", "secret");
+    start();
+    EXPECT_FALSE(stillOpen());
+    EXPECT_TRUE(passwordIs("Admin", "secret"));
+}
+
+TEST_F(LoginPanelTest, ADamagedPasswordFileIsSaidToBeDamagedAndNeverComputed)
+{
+    makeUser("Admin", std::string("admin"));
+    makeUser("Ann", std::string("pw"));
+    const std::string good = readFile("Users/Ann/.PSWD");
+    auto withCost = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::string damaged[] = {
+        "",                                  // an empty file
+        std::string(200, 'z'),               // too long, no end
+        good.substr(0, good.size() - 1),     // no NUL at its end
+        std::string("plain\0", 6),           // no hash
+        withCost(",t=2,", ",t=4294967295,"), // would hang the logon
+        withCost("m=65536,", "m=4294967295,"),
+        withCost(",p=1$", ",p=64$"),
+    };
+    for (const std::string& bytes : damaged) {
+        writeFile("Users/Ann/.PSWD", bytes);
+        alerts.shown.clear();
+        open();
+        typeName("Ann");
+        endNameEditing();
+        typePasswords("pw", "pw");
+        start();
+        ASSERT_EQ(alerts.shown.size(), 1u) << bytes;
+        EXPECT_EQ(alerts.lastText(), errorText("PasswordFileDamaged").arg("Ann"));
+        EXPECT_TRUE(stillOpen());
+        EXPECT_FALSE(LeafAdmin::instance().validUser());
+        EXPECT_EQ(readFile("Users/Ann/.PSWD"), bytes) << "a damaged file is not replaced from the panel";
+    }
+}
+
+TEST_F(LoginPanelTest, NamesThatOnlyLookLikeAdminAreRefused)
+{
+    makeUser("Admin", std::string("admin"));
+    for (const QString& name : {QStringLiteral("Admin "), QString::fromUtf8("Admin\xC2\xA0"),
+                                QString::fromUtf8("Adm\xC4\xB1n"), QStringLiteral("ADMIN")}) {
+        alerts.shown.clear();
+        open();
+        panel->mUserNameText->setText(name); // typed: the test's keyboard has no such letters
+        typePasswords("pw", "pw");
+        start();
+        start();
+        expectAlerts({"InvalidUserName", "InvalidUserName"});
+        EXPECT_TRUE(stillOpen());
+        EXPECT_FALSE(LeafAdmin::instance().validUser()) << name.toStdString();
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data() + "Users"), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(LoginPanelTest, ExistingUserWithAPassword)

@@ -163,7 +163,7 @@ TEST_F(MainViewPaint, ALineShownAgainLooksAsItDidTheFirstTime)
 // again still looks as when it was first drawn.
 TEST_F(MainViewPaint, PicturesMadeAheadStayWithinTheirRoom)
 {
-    options.font.size = 150;
+    options.font.size = 200;
     std::string text;
     for (int i = 0; i < 160; ++i) {
         std::string word = "quaking";

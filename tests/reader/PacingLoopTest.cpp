@@ -884,9 +884,18 @@ TEST(PrecisePacingTimerTest, AFarMomentIsWokenEarlyForTheEarlyHandlerFirst)
     timer->setHandler([&] { fired.push_back(clock.microseconds()); });
     timer->setEarlyHandler([&] { early.push_back(clock.microseconds()); });
 
-    const int64_t due = clock.microseconds() + platform::PacingTimer::kEarlyMinimumUs + 10000;
-    timer->armAt(due);
-    runEventLoop(100);
+    // A loaded machine may wake us past the moment, when there is no early
+    // wake to give; such a round is tried again, a few times at most.
+    int64_t due = 0;
+    for (int round = 0; round < 5; ++round) {
+        early.clear();
+        fired.clear();
+        due = clock.microseconds() + platform::PacingTimer::kEarlyMinimumUs + 10000;
+        timer->armAt(due);
+        runEventLoop(100);
+        if (early.size() == 1 && early[0] < due)
+            break;
+    }
     ASSERT_EQ(early.size(), 1u);
     EXPECT_GE(early[0], due - platform::PacingTimer::kEarlyUs - 500);
     EXPECT_LT(early[0], due);

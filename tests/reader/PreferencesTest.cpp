@@ -135,4 +135,30 @@ TEST_F(PreferencesTest, AfterAnotherUserLogsOnTheWindowShowsTheirSettings)
     EXPECT_EQ(cell(0, 1), "Control S");
 }
 
+TEST_F(PreferencesTest, AWindowLeftOpenAcrossLogOnAsShowsTheNewUsersSettings)
+{
+    CurrentPrefs::instance().setBOOLValueForKey(false, "TipStartup");
+    PreferenceWinController& window = prefs();
+    window.mShowTooltipsCheck->click(); // Ann: off
+    window.mEnableWizardSoundCheck->click();
+    ASSERT_FALSE(window.mShowTooltipsCheck->isChecked());
+    const bool annSound = window.mEnableWizardSoundCheck->isChecked();
+
+    // Bob has a key of his own; he logs on while the window stays open.
+    logOn("Bob");
+    CurrentPrefs::instance().setBOOLValueForKey(false, "TipStartup");
+    KeyMapping::instance().setKeyShiftKeyControlKeyAtIndex(1, false, true, 0);
+    logOn("Ann");
+    ASSERT_TRUE(LeafAdmin::instance().setTheUser("Bob"));
+    control->initUserPrefs("Bob");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.mShowTooltipsCheck->isChecked()) << "Bob's own setting";
+    EXPECT_NE(window.mEnableWizardSoundCheck->isChecked(), annSound);
+    EXPECT_EQ(window.mFunctionKeyTable->item(0, 1)->text(), "Control S");
+
+    // A change made now is Bob's.
+    window.mShowTooltipsCheck->click();
+    EXPECT_NE(readFile(userFile("Bob", "prefs")).find("<key>Tooltips</key>\n\t<false/>"), std::string::npos);
+}
+
 } // namespace

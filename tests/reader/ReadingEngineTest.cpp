@@ -815,9 +815,13 @@ TEST(ReadingEngineEdges, RealFontMeasuresMacRomanAsDrawn)
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(blocks[0].lines.size(), 3u);
     // Words are measured one by one, so the whole line may differ from their
-    // sum by a kerning pair, never by a letter.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_LE(engine.stringWidth(blocks[0].lines[static_cast<size_t>(i)]), engine.getViewWidth() + 2);
+    // sum by a kerning pair, never by a letter. The final blank is not drawn.
+    for (int i = 0; i < 3; ++i) {
+        std::string line = blocks[0].lines[static_cast<size_t>(i)];
+        if (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        EXPECT_LE(engine.stringWidth(line), engine.getViewWidth() + 2) << line;
+    }
     EXPECT_EQ(shownWords(blocks), wordsOf("The quick brown fox jumps over the lazy dog, then rests a while."));
 }
 

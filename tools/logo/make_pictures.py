@@ -6,7 +6,8 @@ edges and written with zlib. Run from the repository root:
 
     python3 tools/logo/make_pictures.py
 
-It writes resources/qls4_logo.png and SharedSupport/ImageDrills/{dot,bar}.png.
+It writes resources/qls4_logo.png, the desktop icon resources/quickleaf.png
+(the logo at 256 pixels) and SharedSupport/ImageDrills/{dot,bar}.png.
 """
 
 import math
@@ -148,6 +149,7 @@ def bar_shade(width, height):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     write_png(os.path.join(root, "resources", "qls4_logo.png"), 128, 128, render(128, 128, logo_shade(128)))
+    write_png(os.path.join(root, "resources", "quickleaf.png"), 256, 256, render(256, 256, logo_shade(256)))
     write_png(os.path.join(root, "SharedSupport", "ImageDrills", "dot.png"), 64, 64, render(64, 64, dot_shade(64)))
     write_png(os.path.join(root, "SharedSupport", "ImageDrills", "bar.png"), 200, 100,
               render(200, 100, bar_shade(200, 100)))

@@ -334,6 +334,14 @@ char* LeafFile::readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32
     return handOver(macRoman, size);
 }
 
+std::string LeafFile::textAsMacRoman(std::string_view bytes)
+{
+    std::string macRoman;
+    if (isAscii(bytes.data(), bytes.size()) || !utf8ToMacRoman(bytes, macRoman))
+        return std::string(bytes);
+    return macRoman;
+}
+
 // ---------------------------------------------------------------- cleaning
 
 void LeafFile::turnCRLFintoCRHex03WithSize(char* buffer, int32_t size)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/FileRef.h"
 
@@ -42,6 +43,9 @@ public:
     // two sizes count the 0 after the text). A file that cannot be read is
     // reported with LeafAlert::displayNSError and gives nullptr.
     static char* readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32_t& size, bool isPDF);
+    // The bytes of a text file decoded as reading material is (above), for
+    // files read as text of their own kind, such as image drills.
+    static std::string textAsMacRoman(std::string_view bytes);
 
     // --- Cleaning and counting, in place on the caller's buffer ---
     // Returns the new length; the bytes from it to the old size become 0.

@@ -15,8 +15,10 @@
 //
 // Conventions:
 // - A std::string that is a path (or a path component) is UTF-8, the form names
-//   have on disk. Char buffers that hold paths (getExternalDir, getInternalDir)
-//   and every name/text byte string are Mac Roman; convert with platform::MacRoman.
+//   have on disk. getExternalDir and getInternalDir fill Mac Roman buffers
+//   and fail for a folder whose path has no Mac Roman form, so nothing that
+//   reaches the disk is built on them; every name/text byte string is Mac
+//   Roman; convert with platform::MacRoman.
 // - An "open file" (forkGetS) is a stdio FILE*, so reads are buffered.
 // - Nothing here shows a message; callers decide what the user sees.
 class ObjUtils {
@@ -91,6 +93,10 @@ public:
     // to refuse creating a case-only variant.
     static std::optional<std::string> findEntryIgnoringCase(const std::string& folderPath,
                                                             const std::string& macRomanName);
+    // The same entry's name as the disk holds it (UTF-8, and decomposed when
+    // the name was copied from a disk that decomposes), for building paths;
+    // the name's own UTF-8 form when there is no such entry.
+    static std::string diskNameIgnoringCase(const std::string& folderPath, const std::string& macRomanName);
     // YES when path lies strictly below folder, comparing resolved components
     // ("..", and symlinks of the folders on the way; the last component itself
     // is not followed, so a link inside the folder counts as inside).
@@ -130,10 +136,15 @@ public:
     static bool isLeopardOrGreater() { return true; }
     // The application's version (QCoreApplication's when set).
     static QString version();
-    // Opens the data folder's help document with its default application.
+    // Opens the data folder's help document with its default application;
+    // NO when it is missing or nothing could open it.
     static bool displayHelp();
-    // Opens onlineHelpAddress() in the browser.
+    static constexpr const char* kHelpDocument = "Quickleaf Solo Help.pdf";
+    static std::string helpDocumentPath();
+    // Opens onlineHelpAddress() in the browser; with no address set, the
+    // help document instead.
     static bool onlineHelp();
+    // The installation's online support page; empty when none is set.
     static QString onlineHelpAddress();
     static void setOnlineHelpAddress(const QString& url);
 
@@ -191,7 +202,11 @@ public:
     }
 
     // --- Fonts ---
-    // The font of that PostScript name, through the fall-back table, else Helvetica.
+    // The font of that PostScript name at size pixels (one point of the
+    // layout is one pixel), through the fall-back table; a name of the Arial,
+    // Helvetica, Times or Courier kind that is not installed gets the face that
+    // stands in for its kind (Liberation, else DejaVu) with the weight and slant
+    // it names; any other name gets Helvetica's.
     static QFont fontWithNameSize(const QString& postScriptName, double size);
     static QFont fontWithNameSize(const char* macRomanName, double size);
     // True when the platform has a font of that PostScript name or family.

@@ -2,13 +2,12 @@
 #include "foundation/base/ObjUtils.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Desktop.h"
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafCat.h"
 #include "platform/MacRoman.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,8 +44,8 @@ std::string FileRef::name() const
 
 namespace {
 
-const QString kDefaultOnlineHelp = QStringLiteral("https://quickleaf.example.org/support");
-QString g_onlineHelp = kDefaultOnlineHelp;
+// The online support page; none set: the help document stands in for it.
+QString g_onlineHelp;
 
 // Splits "dir/name" at the last "/"; the name is "" for a path ending in "/".
 void splitPath(const std::string& path, std::string& parent, std::string& name)
@@ -287,8 +286,11 @@ bool ObjUtils::isValidName(const std::string& macRomanName, size_t maxLen)
     return platform::MacRoman::toUtf8(macRomanName).size() <= 255;
 }
 
-std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& folderPath,
-                                                           const std::string& macRomanName)
+namespace {
+
+// The entry of the folder named like the Mac Roman name: its exact UTF-8 form
+// first, else the first whose composed form matches without regard to case.
+std::optional<std::string> matchingEntry(const std::string& folderPath, const std::string& macRomanName)
 {
     if (macRomanName.empty())
         return std::nullopt;
@@ -299,17 +301,29 @@ std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& fo
     for (fs::directory_iterator it(folderPath, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name == wantedUtf8)
-            return macRomanName; // the exact spelling wins over a case variant
-        if (found)
-            continue;
-        if (QString::fromUtf8(name).normalized(QString::NormalizationForm_C)
-                .compare(wanted, Qt::CaseInsensitive) == 0) {
-            std::string mac;
-            if (platform::MacRoman::fromUtf8Strict(name, mac))
-                found = mac;
-        }
+            return name; // the exact spelling wins over a case variant
+        if (!found && QString::fromUtf8(name).normalized(QString::NormalizationForm_C)
+                              .compare(wanted, Qt::CaseInsensitive) == 0)
+            found = name;
     }
     return found;
+}
+
+} // namespace
+
+std::optional<std::string> ObjUtils::findEntryIgnoringCase(const std::string& folderPath,
+                                                           const std::string& macRomanName)
+{
+    const std::optional<std::string> disk = matchingEntry(folderPath, macRomanName);
+    std::string mac;
+    if (!disk || !platform::MacRoman::fromUtf8Strict(*disk, mac))
+        return std::nullopt;
+    return mac;
+}
+
+std::string ObjUtils::diskNameIgnoringCase(const std::string& folderPath, const std::string& macRomanName)
+{
+    return matchingEntry(folderPath, macRomanName).value_or(platform::MacRoman::toUtf8(macRomanName));
 }
 
 bool ObjUtils::isInsideFolder(const std::string& path, const std::string& folder)
@@ -484,12 +498,18 @@ QString ObjUtils::version()
 
 bool ObjUtils::displayHelp()
 {
-    const std::string path = externalPath() + "Quickleaf Solo Help.pdf";
-    if (!isRegularFile(path))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const std::string path = helpDocumentPath();
+    return isRegularFile(path) && platform::Desktop::openDocument(QString::fromStdString(path));
 }
 
-bool ObjUtils::onlineHelp() { return QDesktopServices::openUrl(QUrl(g_onlineHelp)); }
+std::string ObjUtils::helpDocumentPath() { return externalPath() + kHelpDocument; }
+
+bool ObjUtils::onlineHelp()
+{
+    if (g_onlineHelp.isEmpty())
+        return displayHelp();
+    return platform::Desktop::openUrl(g_onlineHelp);
+}
+
 QString ObjUtils::onlineHelpAddress() { return g_onlineHelp; }
-void ObjUtils::setOnlineHelpAddress(const QString& url) { g_onlineHelp = url.isEmpty() ? kDefaultOnlineHelp : url; }
+void ObjUtils::setOnlineHelpAddress(const QString& url) { g_onlineHelp = url.trimmed(); }

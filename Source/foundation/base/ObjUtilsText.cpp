@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QtEndian>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -117,7 +118,9 @@ int32_t ObjUtils::colorFloatToInt(float component)
         return 0; // NaN included
     if (component >= 1.0f)
         return 65535;
-    return static_cast<int32_t>(double(component) * 65535.0);
+    // In single precision, as the component is: a component made by
+    // colorIntToFloat then comes back as the same integer.
+    return static_cast<int32_t>(component * 65535.0f);
 }
 
 float ObjUtils::colorIntToFloat(int32_t component) { return static_cast<float>(component / 65535.0); }
@@ -203,6 +206,9 @@ bool hasFamily(const QString& name, QString* spelled = nullptr)
     return false;
 }
 
+// Sizes are pixels: the layout counts one point as one pixel.
+void setSize(QFont& f, double size) { f.setPixelSize(std::max(1, static_cast<int>(std::lround(size)))); }
+
 // A font by PostScript name, family name or "Family Bold"; nullopt when missing.
 std::optional<QFont> lookUp(const QString& name, double size)
 {
@@ -213,22 +219,69 @@ std::optional<QFont> lookUp(const QString& name, double size)
     QString family;
     if (hasFamily(name, &family)) {
         QFont f(family);
-        f.setPointSizeF(size);
+        setSize(f, size);
         return f;
     }
     static const QString kBold = QStringLiteral(" Bold");
     if (name.endsWith(kBold) && hasFamily(name.chopped(kBold.size()), &family)) {
         QFont f(family);
         f.setBold(true);
-        f.setPointSizeF(size);
+        setSize(f, size);
         return f;
     }
     if (const auto face = postScriptFace(name)) {
         QFont f = QFontDatabase::font(face->family, face->style, 12);
-        f.setPointSizeF(size);
+        setSize(f, size);
         return f;
     }
     return std::nullopt;
+}
+
+// The faces that stand in for the names the options use when the fonts of
+// those names are not installed: Liberation's are metric-compatible with
+// Arial (and so Helvetica), Times New Roman and Courier New, so lines keep
+// their widths; DejaVu's are the fall-back of each kind.
+enum class Kind { Sans, Serif, Mono };
+
+struct StandIn {
+    Kind kind;
+    bool bold;
+    bool italic;
+};
+
+std::optional<StandIn> standInFor(const QString& name)
+{
+    const QString n = name.toLower();
+    StandIn s{Kind::Sans, n.contains(u"bold"), n.contains(u"italic") || n.contains(u"oblique")};
+    if (n.startsWith(u"arial") || n.startsWith(u"helvetica"))
+        s.kind = Kind::Sans;
+    else if (n.startsWith(u"times"))
+        s.kind = Kind::Serif;
+    else if (n.startsWith(u"courier"))
+        s.kind = Kind::Mono;
+    else
+        return std::nullopt;
+    return s;
+}
+
+QFont standInFont(const StandIn& s, double size)
+{
+    static const char* const kFamilies[][2] = {
+        {"Liberation Sans", "DejaVu Sans"},
+        {"Liberation Serif", "DejaVu Serif"},
+        {"Liberation Mono", "DejaVu Sans Mono"},
+    };
+    static const QFont::StyleHint kHints[] = {QFont::SansSerif, QFont::Serif, QFont::Monospace};
+    const int k = static_cast<int>(s.kind);
+    QString family = QString::fromLatin1(kFamilies[k][0]);
+    if (!hasFamily(family, &family) && !hasFamily(QString::fromLatin1(kFamilies[k][1]), &family))
+        family = QString::fromLatin1(kFamilies[k][0]); // neither: fontconfig picks one of the kind
+    QFont f(family);
+    f.setStyleHint(kHints[k]);
+    f.setWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setItalic(s.italic);
+    setSize(f, size);
+    return f;
 }
 
 } // namespace
@@ -252,10 +305,9 @@ QFont ObjUtils::fontWithNameSize(const QString& postScriptName, double size)
     if (auto it = kFallBacks.find(postScriptName); it != kFallBacks.end())
         if (auto f = lookUp(*it, size))
             return *f;
-    // Usually absent on Linux: fontconfig substitutes its sans-serif for it.
-    QFont helvetica(QStringLiteral("Helvetica"));
-    helvetica.setPointSizeF(size);
-    return helvetica;
+    // Not installed under that name: the face of its kind, with the weight
+    // and slant the name carries; any other name gets Helvetica's.
+    return standInFont(standInFor(postScriptName).value_or(StandIn{Kind::Sans, false, false}), size);
 }
 
 QFont ObjUtils::fontWithNameSize(const char* macRomanName, double size)

@@ -4,6 +4,7 @@
 #include "foundation/base/ObjUtils.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace setfolders {
 
@@ -11,7 +12,7 @@ std::string storeFolder(const char* store) { return ObjUtils::externalPath() + s
 
 std::string onDisk(const std::string& folder, const std::string& macRomanName)
 {
-    return platform::MacRoman::toUtf8(ObjUtils::findEntryIgnoringCase(folder, macRomanName).value_or(macRomanName));
+    return ObjUtils::diskNameIgnoringCase(folder, macRomanName);
 }
 
 std::string setFolderPath(const char* store, const std::string& setName)
@@ -19,7 +20,12 @@ std::string setFolderPath(const char* store, const std::string& setName)
     if (!ObjUtils::isValidName(setName, 255))
         return {};
     const std::string folder = storeFolder(store);
-    return folder + onDisk(folder, setName) + "/";
+    const std::string path = folder + onDisk(folder, setName);
+    // A set folder that is a link would lead reads and writes out of the store.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return {};
+    return path + "/";
 }
 
 std::string filePath(const char* store, const std::string& setName, const std::string& fileName)
@@ -35,11 +41,9 @@ bool toPathBuffer(const std::string& utf8Path, char* buffer)
     if (!buffer)
         return false;
     buffer[0] = '\0';
-    std::string mac;
-    if (utf8Path.empty() || !platform::MacRoman::fromUtf8Strict(utf8Path, mac) ||
-        mac.size() >= ObjUtils::kPathBufferSize)
+    if (utf8Path.empty() || utf8Path.size() >= ObjUtils::kPathBufferSize)
         return false;
-    std::memcpy(buffer, mac.c_str(), mac.size() + 1);
+    std::memcpy(buffer, utf8Path.c_str(), utf8Path.size() + 1);
     return true;
 }
 

@@ -19,8 +19,9 @@ std::string onDisk(const std::string& folder, const std::string& macRomanName);
 std::string setFolderPath(const char* store, const std::string& setName);
 // <set folder><file>; "" when either name can't be a file name.
 std::string filePath(const char* store, const std::string& setName, const std::string& fileName);
-// The path as Mac Roman with its NUL into a 1024-byte buffer; NO (buffer
-// emptied) when it is empty, too long or has no Mac Roman form.
+// The path as the disk spells it (UTF-8, so a data folder below a home named
+// in any script works) with its NUL into a 1024-byte buffer; NO (buffer
+// emptied) when it is empty or too long.
 bool toPathBuffer(const std::string& utf8Path, char* buffer);
 
 // 0 with the store folder's reference, or -43 when it is missing.

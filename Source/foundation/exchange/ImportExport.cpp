@@ -15,12 +15,17 @@
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
 #include <limits>
 #include <optional>
 
 using namespace exportfile;
 
 namespace {
+
+constexpr const char* kImportStagePrefix = ".import-";
+constexpr const char* kImportStageTarget = "target";
 
 constexpr size_t kMaxBody = std::numeric_limits<uint32_t>::max();
 
@@ -119,10 +124,14 @@ const char* installSet(const char* store, const std::string& setName, const std:
     if (existing && !replace)
         return "CreateNewSetErr";
 
-    QTemporaryDir stage(QString::fromStdString(ObjUtils::externalPath() + ".import-XXXXXX"));
+    QTemporaryDir stage(QString::fromStdString(ObjUtils::externalPath() + kImportStagePrefix + "XXXXXX"));
     if (!stage.isValid())
         return "FileCreateErr";
     const std::string stageDir = stage.path().toStdString() + "/";
+    // Where the set goes, so a start after an interruption can finish the move.
+    const std::string targetName = ObjUtils::diskNameIgnoringCase(storeDir, setName);
+    if (!platform::AtomicFile::write(stageDir + kImportStageTarget, std::string(store) + "/" + targetName))
+        return "FileCreateErr";
     // Made like any set folder, so it has the usual mode once in place.
     if (ObjUtils::createFolderUsingCFURLAndDirNameResultFSRef(stageDir, "set", nullptr) != ObjUtils::kNoErr)
         return "FileCreateErr";
@@ -132,7 +141,7 @@ const char* installSet(const char* store, const std::string& setName, const std:
                        "DestinationWriteErr"))
             return ""; // already shown
 
-    const std::string target = storeDir + platform::MacRoman::toUtf8(existing.value_or(setName));
+    const std::string target = storeDir + targetName;
     const std::string oldSet = stageDir + "old";
     if (existing && std::rename(target.c_str(), oldSet.c_str()) != 0)
         return "DestinationWriteErr";
@@ -401,4 +410,39 @@ bool ImportExport::importDrillSetFromBytes(std::string_view bytes, const std::st
         if (!unpackSetSection(kDrillTextSet, std::string(), reader, true, end))
             return false;
     return writeFile(setFilePath, file.drillSet.body, "DrillSetCreateErr", "DrillSetWriteErr");
+}
+
+int ImportExport::finishInterruptedImports()
+{
+    // A replacing import moves the old set to <stage>/old and then <stage>/set
+    // into its place; killed in between, the set is missing from its store.
+    // The new set was whole before the first move, so the move is finished;
+    // a stage without "old" never touched the store and is only removed.
+    const std::string data = ObjUtils::externalPath();
+    int finished = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kImportStagePrefix, 0) != 0 || it->is_symlink(ec) || !it->is_directory(ec))
+            continue;
+        const std::string stage = data + name + "/";
+        std::string target;
+        struct stat st;
+        if (platform::AtomicFile::read(stage + kImportStageTarget, target) && !target.empty() &&
+            ::lstat((stage + "old").c_str(), &st) == 0) {
+            const std::string store = target.substr(0, target.find('/'));
+            std::string set;
+            const bool known = (store == "Tests" || store == "DrillText") && target.size() > store.size() + 1 &&
+                               platform::MacRoman::fromUtf8Strict(target.substr(store.size() + 1), set) &&
+                               ObjUtils::isValidName(set, 255);
+            const std::string place = data + target;
+            if (known && ::lstat(place.c_str(), &st) != 0) {
+                const std::string from = ::lstat((stage + "set").c_str(), &st) == 0 ? stage + "set" : stage + "old";
+                if (std::rename(from.c_str(), place.c_str()) == 0)
+                    ++finished;
+            }
+        }
+        ObjUtils::removeFolderWithPath(stage);
+    }
+    return finished;
 }

@@ -149,6 +149,11 @@ class ImportExport {
 public:
     static constexpr size_t kReportBufferSize = 2000;
 
+    // At start: a replacing import that was interrupted between its two moves
+    // is finished (the new set goes into its place), and every staging folder
+    // left behind is removed. Answers how many sets were put back.
+    static int finishInterruptedImports();
+
     // A destination that ObjUtils::checkOutSide refuses gives "InvalidExport".
     // An export replaces the destination whole, and a failed one leaves it as
     // it was.

@@ -1,11 +1,14 @@
 #include "foundation/options/CurrentOptions.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/base/ObjUtils.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/options/StandardOptions.h"
 
 namespace {
@@ -89,14 +92,22 @@ bool CurrentOptions::loadOptionsFile()
         if (!platform::AtomicFile::read(path, bytes)) {
             // Keep the record and leave the file alone until it can be read.
             m_unreadPath = path;
+            filenotices::unreadable(path);
             return false;
         }
         m_unreadPath.clear();
         // A short file gives the defaults for whatever it does not hold.
         OptionsRec read = m_optRec;
         StandardOptions::defaultWindowOptions(&read);
-        decodeOptionsRec(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read);
+        const bool whole = decodeOptionsRec(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read);
         swapValuesFromTo(&read, &m_optRec);
+        // A file of another length is damaged: it is kept aside and the
+        // options read from it are written whole in its place.
+        if ((!whole || bytes.size() != optionsfile::kSize) && settingsfile::setAside(path)) {
+            FileRef created;
+            ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(path, "????", "bina", &created);
+            saveOptionsFile();
+        }
         return true;
     }
 
@@ -113,12 +124,23 @@ bool CurrentOptions::loadOptionsFile()
 void CurrentOptions::saveOptionsFile()
 {
     const std::string path = optionsFilePath();
-    if (path.empty() || path == m_unreadPath || !writableFile(path))
+    if (path.empty() || path == m_unreadPath)
         return;
+    if (!writableFile(path)) {
+        // A file deleted meanwhile comes back at the next load; one that is
+        // there and cannot be written is a failed save.
+        if (errno != ENOENT)
+            filenotices::saveFailed(path, std::strerror(errno));
+        return;
+    }
     OptionsRec out;
     swapValuesFromTo(&m_optRec, &out);
-    // Write errors are not reported; the atomic write keeps the old file whole.
-    platform::AtomicFile::write(path, encodeOptionsRec(out));
+    // The atomic write keeps the old file whole when it fails.
+    std::string error;
+    if (platform::AtomicFile::write(path, encodeOptionsRec(out), 0666, &error))
+        filenotices::saveSucceeded(path);
+    else
+        filenotices::saveFailed(path, error);
 }
 
 void CurrentOptions::swapValuesFromTo(const OptionsRec* src, OptionsRec* dst)

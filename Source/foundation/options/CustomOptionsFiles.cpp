@@ -41,8 +41,7 @@ bool CustomOptionsFiles::getFilePathFromFileName(std::string& path, const std::s
     if (!ObjUtils::isValidName(fileName, 255))
         return false;
     const std::string folder = optionsFolder();
-    const std::string spelling = ObjUtils::findEntryIgnoringCase(folder, fileName).value_or(fileName);
-    path = folder + platform::MacRoman::toUtf8(spelling);
+    path = folder + ObjUtils::diskNameIgnoringCase(folder, fileName);
     return true;
 }
 
@@ -57,7 +56,8 @@ int CustomOptionsFiles::getParentRef(FileRef* ref)
 bool CustomOptionsFiles::createOptionsSet(const std::string& setName)
 {
     std::string path;
-    if (!getFilePathFromFileName(path, setName))
+    // Names beginning with "#" are the built-in sets, in this store as in the others.
+    if (ObjUtils::readOnlyName(setName) || !getFilePathFromFileName(path, setName))
         return false;
     return ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(path, "dosa", "dosa", nullptr) ==
            ObjUtils::kNoErr;
@@ -88,7 +88,8 @@ bool CustomOptionsFiles::removeOptionsSet(const std::string& setName)
 int CustomOptionsFiles::readSetFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A set file that is a link is not followed: nothing outside the store is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return ObjUtils::osErrFromErrno(errno);
     char chunk[65536];

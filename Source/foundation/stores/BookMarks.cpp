@@ -1,5 +1,6 @@
 #include "foundation/stores/BookMarks.h"
 
+#include "foundation/base/SettingsFile.h"
 #include "foundation/base/UserStorePath.h"
 
 #include <climits>
@@ -41,10 +42,32 @@ std::string BookMarks::filePath() const { return userstore::filePath(m_userName,
 bool BookMarks::loadDictionary()
 {
     m_userName = userstore::currentUserName();
+    m_bUnreadable = false;
     platform::PlistValue root;
     const std::string path = filePath();
-    if (path.empty() || !platform::Plist::readFile(path, root) || !root.isDict())
+    if (path.empty())
         return false;
+    // Bookmarks that are no dictionaries or hold no strings are left out; a
+    // damaged file is kept aside, so saving the next bookmark loses none.
+    const auto mend = [](platform::PlistValue& d) {
+        using settingsfile::Kind;
+        bool clean = settingsfile::dropWrong(d, {{"BookMarks", Kind::Array}});
+        const platform::PlistValue* list = d.find("BookMarks");
+        if (!list)
+            return clean;
+        platform::PlistValue kept = platform::PlistValue::array();
+        for (platform::PlistValue b : list->elements()) {
+            if (b.isDict() &&
+                settingsfile::dropWrong(b, {{"Name", Kind::String}, {"Path", Kind::String}, {"Position", Kind::String}}))
+                kept.append(std::move(b));
+            else
+                clean = false;
+        }
+        d.set("BookMarks", std::move(kept));
+        return clean;
+    };
+    const settingsfile::ReadResult result = settingsfile::readDictionary(path, root, mend);
+    m_bUnreadable = result == settingsfile::ReadResult::Failed;
     const platform::PlistValue* list = root.find("BookMarks");
     if (!list || !list->isArray())
         return false;
@@ -89,7 +112,7 @@ bool BookMarks::saveChanges()
 {
     const std::string path = filePath();
     // Only into the file of the user the bookmarks were read for.
-    if (path.empty() || userstore::currentUserName() != m_userName)
+    if (path.empty() || userstore::currentUserName() != m_userName || m_bUnreadable)
         return false;
     platform::PlistValue list = platform::PlistValue::array();
     for (const platform::PlistValue& b : m_bookMarkArray)

@@ -62,4 +62,5 @@ private:
     std::unique_ptr<LeafStringList> m_bookMarkList;
     QString m_currentFilePath;
     std::string m_userName; // the user loaded for; empty: nothing to save to
+    bool m_bUnreadable = false; // a file is there that could not be read: never replaced
 };

@@ -218,8 +218,9 @@ std::string setFolder(const std::string& setName)
 {
     if (!ObjUtils::isValidName(setName, kMaxNameBytes))
         return {};
-    const auto found = ObjUtils::findEntryIgnoringCase(coursesFolder(), setName);
-    return found ? coursesFolder() + platform::MacRoman::toUtf8(*found) + "/" : std::string();
+    if (!ObjUtils::findEntryIgnoringCase(coursesFolder(), setName))
+        return {};
+    return coursesFolder() + ObjUtils::diskNameIgnoringCase(coursesFolder(), setName) + "/";
 }
 
 void showCourseFileError()
@@ -398,15 +399,15 @@ bool Course::getCourseDefFromSetNameAndName(CourseDef*& def, const std::string& 
     if (!folder.empty() && ObjUtils::isValidName(name, kMaxNameBytes))
         file = ObjUtils::findEntryIgnoringCase(folder, name + ".crs");
     std::string bytes;
-    if (!file || !platform::AtomicFile::read(folder + platform::MacRoman::toUtf8(*file), bytes)) {
+    if (!file || !platform::AtomicFile::read(folder + ObjUtils::diskNameIgnoringCase(folder, *file), bytes)) {
         showCourseFileError();
         return false;
     }
     const CourseReadResult r = parseCourseDef(bytes, *m_CourseDefPtr);
     if (!r.ok()) {
+        // One arg call: a course named "Fifty%2" stays as it is named.
         const QString text = platform::StringTables::text("Error", errorKey(r.error))
-                                 .arg(platform::MacRoman::toQString(name))
-                                 .arg(r.line);
+                                 .arg(platform::MacRoman::toQString(name), QString::number(r.line));
         LeafAlert::messageWithTypeAndSeverity(text, 0, 2);
         return false;
     }

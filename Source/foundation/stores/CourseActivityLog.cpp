@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/base/UserStorePath.h"
 
 #include <cstring>
@@ -82,6 +83,7 @@ bool CourseLog::loadLog()
         std::string bytes;
         if (!platform::AtomicFile::read(path, bytes)) {
             // Saving now would drop the records we could not read.
+            filenotices::unreadable(path);
             m_userName.clear();
             return false;
         }
@@ -92,6 +94,10 @@ bool CourseLog::loadLog()
             swapValuesFromTo(CourseActivitiesInfo::decode(p + off), r);
             m_courseLogArray.push_back(r);
         }
+        // A file that ends inside a record is damaged: kept aside, and the
+        // whole records read from it written in its place.
+        if (bytes.size() % CourseActivitiesInfo::kSize != 0 && settingsfile::setAside(path))
+            saveChanges();
         return true;
     }
     if (!platform::AtomicFile::write(path, std::string_view())) {
@@ -193,7 +199,13 @@ bool CourseLog::saveChanges()
         out.encode(buf);
         bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
     }
-    return platform::AtomicFile::write(path, bytes);
+    std::string error;
+    if (!platform::AtomicFile::write(path, bytes, 0666, &error)) {
+        filenotices::saveFailed(path, error);
+        return false;
+    }
+    filenotices::saveSucceeded(path);
+    return true;
 }
 
 void CourseLog::swapValuesFromTo(const CourseActivitiesInfo& from, CourseActivitiesInfo& to) const

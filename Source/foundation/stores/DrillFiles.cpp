@@ -4,6 +4,7 @@
 #include "foundation/base/LeafFile.h"
 #include "foundation/base/ObjUtils.h"
 #include "foundation/base/SetFolders.h"
+#include "foundation/base/SettingsFile.h"
 
 int getDrillSetFolderPath(const char* setName, char* buffer)
 {
@@ -37,7 +38,7 @@ bool DrillFiles::saveDrillTextFileWithFileNameAndBufferAndSize(const std::string
     if (ObjUtils::readOnlyName(setName) || size < 0 || (size > 0 && !buffer))
         return false;
     const std::string path = setfolders::filePath(kFolderName, setName, name + kSuffix);
-    return !path.empty() && platform::AtomicFile::write(path, buffer ? buffer : "", size_t(size));
+    return !path.empty() && filenotices::writeContentFile(path, std::string_view(buffer ? buffer : "", size_t(size)));
 }
 
 char* DrillFiles::getDrillTextBySetNameAndFileNameWithSize(const char* setName, const char* fileName, int32_t& size)

@@ -21,6 +21,7 @@ public:
 
     // The set's folder (UTF-8, ending in "/"); "" when the name can't be a folder name.
     static std::string setFolderPath(const std::string& setName);
+    // The same path into a 1024-byte buffer (UTF-8, as the disk spells it).
     static bool getFolderPathFromSetName(char* buffer, const std::string& setName);
     // The reference of "DrillText"; 0, or -43 when it is missing.
     static int getParentRef(FileRef* ref);

@@ -16,7 +16,7 @@ public:
     // differs only in case; "" when the name cannot be a file name or the data
     // folder is unknown.
     static std::string filePath(const std::string& setName);
-    // The same path as Mac Roman into a 1024-byte buffer; NO when it can't be formed.
+    // The same path (UTF-8, as the disk spells it) into a 1024-byte buffer; NO when it can't be formed.
     static bool getFilePathFromFileName(char* buffer, const std::string& setName);
     // The reference of "Drills"; 0, or -43 when it is missing.
     static int getParentRef(FileRef* ref);

@@ -5,6 +5,7 @@
 #include "foundation/base/LeafAlert.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
+#include "foundation/base/SettingsFile.h"
 #include "platform/StringTables.h"
 
 #include <algorithm>
@@ -86,6 +87,27 @@ bool DrillSessionFilesList::parseDrills(std::string_view bytes, std::vector<std:
     return true;
 }
 
+bool DrillSessionFilesList::saveToFileAskingForDamaged()
+{
+    if (!m_bDamaged)
+        return saveToFile();
+    const std::string path = DrillSessionFiles::filePath(m_setName);
+    if (path.empty() || ObjUtils::readOnlyName(m_setName) || !FileRef(path).isValid())
+        return saveToFile();
+    const std::string aside = settingsfile::asideName(path);
+    const QString question = platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("DrillSetDamagedSave"))
+                                 .arg(platform::MacRoman::toQString(m_setName),
+                                      QString::fromStdString(aside.substr(aside.rfind('/') + 1)));
+    if (LeafAlert::questionAndType(question, 1) != 1)
+        return false;
+    if (!settingsfile::setAside(path)) {
+        LeafAlert::displayOSErrAlternateErr(ObjUtils::osErrFromErrno(errno), ObjUtils::kFileReadUnknownErr);
+        return false;
+    }
+    m_bDamaged = false;
+    return writeList(path);
+}
+
 bool DrillSessionFilesList::saveToFile()
 {
     if (m_bDamaged) {
@@ -99,6 +121,11 @@ bool DrillSessionFilesList::saveToFile()
         showNotFound(m_setName);
         return false;
     }
+    return writeList(path);
+}
+
+bool DrillSessionFilesList::writeList(const std::string& path)
+{
     std::string bytes;
     for (const auto& drill : m_pDrillListArray) {
         DrillHeader header = drill->header;

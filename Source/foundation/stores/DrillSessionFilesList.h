@@ -25,7 +25,12 @@ public:
     // the speech marker given the default pace. NO when the bytes are damaged;
     // drills then holds the drills before the damage.
     static bool parseDrills(std::string_view bytes, std::vector<std::unique_ptr<DrillRec>>& drills);
+    // Refuses a set that was damaged when read ("DrillDataBaseInvalid").
     bool saveToFile();
+    // For a damaged set: asks whether to save anyway ("DrillSetDamagedSave",
+    // Yes/No); with Yes the damaged file is kept aside and the list saved.
+    // Otherwise the same as saveToFile.
+    bool saveToFileAskingForDamaged();
 
     int count() const { return static_cast<int>(m_pDrillListArray.size()); }
     const char* getSetName() const { return m_setName.c_str(); }
@@ -57,4 +62,5 @@ private:
     std::string m_setName;
     std::vector<std::unique_ptr<DrillRec>> m_pDrillListArray;
     bool m_bDamaged = false;
+    bool writeList(const std::string& path);
 };

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/base/ObjUtils.h"
+#include "foundation/base/SettingsFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -273,6 +274,7 @@ bool FilterOptions::loadOptionsFile()
         std::string bytes;
         if (!S_ISREG(st.st_mode) || !platform::AtomicFile::read(path, bytes)) {
             m_unreadPath = path;
+            filenotices::unreadable(path);
             return false;
         }
         // What a short file lacks keeps the defaults.
@@ -283,6 +285,12 @@ bool FilterOptions::loadOptionsFile()
         swapFilterValuesFromTo(&viewFilter, &m_viewFilterRec);
         swapBRSValuesFromTo(&exportBrs, &m_exportBrsRec);
         swapFilterValuesFromTo(&exportFilter, &m_exportFilterRec);
+        // A file of another length is damaged: kept aside, and the filters
+        // read from it written whole in its place.
+        if (bytes.size() != filterfile::kSize && settingsfile::setAside(path) &&
+            ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(path, "????", "bina", nullptr) ==
+                ObjUtils::kNoErr)
+            saveOptionsFile();
         return true;
     }
     if (errno != ENOENT)

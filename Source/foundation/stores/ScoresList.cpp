@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "foundation/users/GlobalOptions.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "platform/MacRoman.h"
 
@@ -74,8 +75,13 @@ bool ScoresList::loadFile()
         return true;
     }
     std::string bytes;
+    if (S_ISLNK(st.st_mode)) {
+        m_state = FileState::Damaged; // a link is not followed; the next change sets it aside
+        return false;
+    }
     if (!S_ISREG(st.st_mode) || !platform::AtomicFile::read(path, bytes)) {
         m_state = FileState::Unreadable;
+        filenotices::unreadable(path);
         return false;
     }
     scoresfile::noteFileRead();
@@ -89,23 +95,35 @@ bool ScoresList::loadFile()
         m_state = FileState::Damaged;
         return false;
     }
-    if (scores) {
-        for (const PlistValue& entry : scores->elements()) {
-            if (!entry.isDict()) {
-                m_pScoresList.clear();
-                m_state = FileState::Damaged;
-                return false;
-            }
-        }
-        m_pScoresList.results.reserve(scores->size());
-        m_pScoresList.kept.reserve(scores->size());
-        for (const PlistValue& entry : scores->elements())
-            m_pScoresList.append(entry, scoresfile::decode(entry));
-    }
     m_state = FileState::Read;
-    if (m_stamp)
+    if (scores) {
+        // A result that is no dictionary is left out; the others stay, and
+        // the file as it was is set aside at the next change.
+        using settingsfile::Kind;
+        const std::vector<settingsfile::Expected> fields = {
+            {"SpeedValue", Kind::Number},     {"PercentComp", Kind::Number}, {"Seconds", Kind::Number},
+            {"Name", Kind::String},           {"SetName", Kind::String},     {"PreSetOptionSet", Kind::String},
+            {"PreSetOption", Kind::String},   {"NormalMode", Kind::Number}};
+        // The list read is this function's own: its results are looked at in place.
+        auto& list = const_cast<PlistValue&>(*scores);
+        m_pScoresList.results.reserve(list.size());
+        m_pScoresList.kept.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            PlistValue& entry = list.at(i);
+            // A field of the wrong kind is left out (it reads as 0 or empty).
+            if (entry.isDict() && settingsfile::dropWrong(entry, fields)) {
+                m_pScoresList.append(entry, scoresfile::decode(entry));
+                continue;
+            }
+            m_state = FileState::Damaged;
+            if (entry.isDict())
+                m_pScoresList.append(entry, scoresfile::decode(entry));
+        }
+    }
+    // Only a file read whole is kept in memory.
+    if (m_state == FileState::Read && m_stamp)
         scoresfile::remember(path, *m_stamp, m_pScoresList);
-    return true;
+    return m_state == FileState::Read;
 }
 
 void ScoresList::readAgainIfChanged()
@@ -116,19 +134,11 @@ void ScoresList::readAgainIfChanged()
 
 bool ScoresList::setDamagedFileAside(const std::string& path)
 {
-    // Never replace an earlier damaged file: each one may hold results.
-    for (int n = 1; n <= 100; ++n) {
-        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat st;
-        if (::lstat(aside.c_str(), &st) == 0)
-            continue;
-        if (std::rename(path.c_str(), aside.c_str()) != 0)
-            return false;
-        m_setAsidePath = aside;
-        m_state = FileState::SetAside;
-        return true;
-    }
-    return false;
+    // Never replaces an earlier damaged file: each one may hold results.
+    if (!settingsfile::setAside(path, &m_setAsidePath))
+        return false;
+    m_state = FileState::SetAside;
+    return true;
 }
 
 bool ScoresList::saveFile()
@@ -139,8 +149,12 @@ bool ScoresList::saveFile()
     if (m_state == FileState::Damaged && !setDamagedFileAside(path))
         return false;
     // Written whole through a temporary: a failed write keeps the old file.
-    if (!platform::AtomicFile::write(path, scoresfile::toXml(m_pScoresList), kFileMode))
+    std::string error;
+    if (!platform::AtomicFile::write(path, scoresfile::toXml(m_pScoresList), kFileMode, &error)) {
+        filenotices::saveFailed(path, error);
         return false;
+    }
+    filenotices::saveSucceeded(path);
     if (m_state == FileState::NoFile)
         m_state = FileState::Read;
     // The file is now what this list holds.

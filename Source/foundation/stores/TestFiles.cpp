@@ -5,6 +5,7 @@
 #include "foundation/base/ObjUtils.h"
 #include "foundation/stores/Scramble.h"
 #include "foundation/base/SetFolders.h"
+#include "foundation/base/SettingsFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,7 @@ bool writeStored(const std::string& path, int32_t count, const char* buffer)
 {
     if (path.empty() || count < 0 || (count > 0 && !buffer))
         return false;
-    return platform::AtomicFile::write(path, scramble::storedForm(std::string_view(buffer ? buffer : "", size_t(count))));
+    return filenotices::writeContentFile(path, scramble::storedForm(std::string_view(buffer ? buffer : "", size_t(count))));
 }
 
 } // namespace

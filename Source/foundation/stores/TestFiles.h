@@ -14,7 +14,7 @@
 // read-only here: nothing in them is written or removed. Buffers handed out
 // come from malloc with a 0 byte after the text; the caller frees them.
 
-// Writes <data folder>Tests/<set>/ as Mac Roman into a 1024-byte buffer; 1, or
+// Writes <data folder>Tests/<set>/ (UTF-8, as the disk spells it) into a 1024-byte buffer; 1, or
 // 0 when it can't be formed (the set name is no file name, or it is too long).
 int getTestSetFolderPath(const char* setName, char* buffer);
 // A stored form becomes its text in place; the new length.

@@ -1,5 +1,8 @@
 #include "foundation/stores/UnpackTests.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafAlert.h"
 #include "platform/MacRoman.h"
@@ -109,9 +112,8 @@ bool UnpackTests::startUnpackingInto(const char* resourceName, const char* setNa
     m_resource.clear();
     if (!resourceName || !setName)
         return false;
-    char probe[ObjUtils::kPathBufferSize];
-    if (!ObjUtils::getInternalDir(probe) || !ObjUtils::getExternalDir(probe))
-        return false;
+    // Paths are UTF-8 on disk: a data folder below a home named in any script works.
+    m_shownSet = platform::MacRoman::toQString(setName);
 
     const QString shownName = platform::MacRoman::toQString(resourceName);
     if (!ObjUtils::isValidName(resourceName, packedset::kMaxName) ||
@@ -175,10 +177,10 @@ void UnpackTests::openFile()
     if (m_pView)
         m_pView->setTitle(platform::MacRoman::toQString(entry.name));
     m_outputPath = m_extPath + setfolders::onDisk(m_extPath, entry.name);
+    errno = 0;
     const int err = ObjUtils::createFileUsingCFURLAndCreatorAndSignatureResultFSRef(m_outputPath, "ttxt", "TEXT", nullptr);
     if (err != ObjUtils::kNoErr && err != ObjUtils::kDupFNErr) {
-        m_bError = true;
-        finish(true);
+        failUnpacking(std::string("create ") + entry.name + ": " + std::strerror(errno ? errno : EIO));
         return;
     }
     ++m_nCurrentFile;
@@ -190,13 +192,23 @@ void UnpackTests::openFile()
 void UnpackTests::readFiles()
 {
     const packedset::Entry& entry = m_entries[size_t(m_nCurrentFile - 1)];
-    if (!platform::AtomicFile::write(m_outputPath, entry.content)) {
+    std::string error;
+    if (!platform::AtomicFile::write(m_outputPath, entry.content, 0666, &error)) {
         LeafAlert::debugAlertCodeAndError(9, ObjUtils::kIoErr);
-        m_bError = true;
-        finish(true);
+        failUnpacking(error);
         return;
     }
     m_nAction = kOpenFile;
+}
+
+void UnpackTests::failUnpacking(const std::string& reason)
+{
+    // The tests that were written stay; the user learns that the rest are missing.
+    m_bError = true;
+    finish(true);
+    LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("UnpackTestsErr"))
+                                              .arg(m_shownSet, QString::fromStdString(reason)),
+                                          0, 2);
 }
 
 void UnpackTests::finish(bool stop)

@@ -100,4 +100,6 @@ private:
     std::vector<packedset::Entry> m_entries;
     std::string m_extPath;    // the set folder (UTF-8, ending in "/")
     std::string m_outputPath; // the file being written
+    QString m_shownSet;       // the set's name, for the message when unpacking fails
+    void failUnpacking(const std::string& reason);
 };

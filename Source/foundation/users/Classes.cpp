@@ -1,6 +1,6 @@
 #include "foundation/users/Classes.h"
 
-#include "foundation/users/GlobalOptions.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafStringList.h"
@@ -152,8 +152,36 @@ void Classes::readClassDB()
 {
     m_pClassList.clear();
     PlistValue root;
-    if (settingsfile::readDictionary(filePath(), root) != settingsfile::ReadResult::Read)
-        return;
+    // Classes that are no dictionaries, and names and members that are no
+    // strings, are left out; the file as it was is kept aside.
+    const auto mend = [](PlistValue& d) {
+        bool clean = settingsfile::dropWrong(d, {{"Classes", settingsfile::Kind::Array}});
+        const PlistValue* list = d.find("Classes");
+        if (!list)
+            return clean;
+        PlistValue kept = PlistValue::array();
+        for (PlistValue item : list->elements()) {
+            if (!item.isDict()) {
+                clean = false;
+                continue;
+            }
+            clean &= settingsfile::dropWrong(item, {{"Class", settingsfile::Kind::String},
+                                                    {"Users", settingsfile::Kind::Array}});
+            if (const PlistValue* users = item.find("Users")) {
+                PlistValue names = PlistValue::array();
+                for (const PlistValue& user : users->elements())
+                    if (user.type() == PlistValue::Type::String)
+                        names.append(user);
+                clean &= names.size() == users->size();
+                item.set("Users", std::move(names));
+            }
+            kept.append(std::move(item));
+        }
+        d.set("Classes", std::move(kept));
+        return clean;
+    };
+    const settingsfile::ReadResult result = settingsfile::readDictionary(filePath(), root, mend);
+    m_bUnreadable = result == settingsfile::ReadResult::Failed;
     const PlistValue* list = root.find("Classes");
     if (!list || !list->isArray())
         return;
@@ -173,6 +201,9 @@ void Classes::readClassDB()
 
 bool Classes::writeClassDB()
 {
+    // What could not be read is not replaced by what was read instead.
+    if (m_bUnreadable)
+        return false;
     PlistValue list = PlistValue::array();
     for (const ClassEntry& entry : m_pClassList) {
         PlistValue users = PlistValue::array();

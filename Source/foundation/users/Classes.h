@@ -57,4 +57,5 @@ private:
     int indexOfClass(const QString& name) const;
 
     std::vector<ClassEntry> m_pClassList;
+    bool m_bUnreadable = false; // a file is there that could not be read: never replaced
 };

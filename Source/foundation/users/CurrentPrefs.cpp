@@ -1,6 +1,6 @@
 #include "foundation/users/CurrentPrefs.h"
 
-#include "foundation/users/GlobalOptions.h"
+#include "foundation/base/SettingsFile.h"
 #include "foundation/users/LeafAdmin.h"
 #include "foundation/base/ObjUtils.h"
 
@@ -38,8 +38,20 @@ void CurrentPrefs::loadPrefsFileForUser(const std::string& userName)
     if (path.empty())
         return;
     PlistValue read;
-    const settingsfile::ReadResult result = settingsfile::readDictionary(path, read);
-    if (result == settingsfile::ReadResult::Read) {
+    // A key of the defaults that holds a value of another kind gets its
+    // default, and the file as it was is kept aside.
+    const settingsfile::Mend mend = [this](PlistValue& d) {
+        defaultValues();
+        const PlistValue defaults = std::move(m_prefs);
+        m_prefs = PlistValue();
+        std::vector<settingsfile::Expected> expected;
+        for (const auto& [key, value] : defaults.items())
+            expected.push_back({key, value.type() == PlistValue::Type::String ? settingsfile::Kind::String
+                                                                                : settingsfile::Kind::Number});
+        return settingsfile::dropWrong(d, expected, &defaults);
+    };
+    const settingsfile::ReadResult result = settingsfile::readDictionary(path, read, mend);
+    if (read.isDict()) {
         m_prefs = std::move(read);
         return;
     }
@@ -107,7 +119,13 @@ bool CurrentPrefs::savePrefsFile()
     const std::string path = prefsPath();
     if (path.empty() || !m_prefs.isDict())
         return false;
-    return platform::Plist::writeFile(path, m_prefs, 0666);
+    std::string error;
+    if (!platform::Plist::writeFile(path, m_prefs, 0666, &error)) {
+        filenotices::saveFailed(path, error);
+        return false;
+    }
+    filenotices::saveSucceeded(path);
+    return true;
 }
 
 int CurrentPrefs::getDefaultVoiceCreatorAndID(int* creator, int* voiceID)

@@ -4,6 +4,7 @@
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
 #include "platform/Plist.h"
+#include "foundation/base/SettingsFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -139,8 +140,23 @@ void GlobalOptions::getMiscDefaults(MiscRec* rec)
 void GlobalOptions::loadOptionsPlist()
 {
     PlistValue root;
-    const settingsfile::ReadResult result = settingsfile::readDictionary(filePath(), root);
-    if (result == settingsfile::ReadResult::Read) {
+    // A key that holds a value of another kind gets its default; the file as
+    // it was is kept aside.
+    const settingsfile::ReadResult result = settingsfile::readDictionary(filePath(), root, [](PlistValue& d) {
+        BrsRec b;
+        MiscRec m;
+        getBRSDefaults(&b);
+        getMiscDefaults(&m);
+        const PlistValue defaults = dictionary(b, m, QString());
+        std::vector<settingsfile::Expected> expected{{kFontSizeKey, settingsfile::Kind::Number},
+                                                     {kFontNameKey, settingsfile::Kind::String},
+                                                     {kOnlineHelpKey, settingsfile::Kind::String}};
+        for (const NumberKey& k : numberKeys(b, m))
+            expected.push_back({k.key, settingsfile::Kind::Number});
+        return settingsfile::dropWrong(d, expected, &defaults);
+    });
+    m_unreadable = result == settingsfile::ReadResult::Failed;
+    if (root.isDict()) {
         for (const NumberKey& k : numberKeys(m_brs, m_misc))
             *k.field = unsignedValue(root.find(k.key));
         m_misc.fontSize = static_cast<int32_t>(unsignedValue(root.find(kFontSizeKey)));
@@ -159,24 +175,39 @@ void GlobalOptions::loadOptionsPlist()
         getMiscDefaults(&m_misc);
         m_onlineHelp.clear();
         // A file that could not be read nor set aside is not overwritten.
-        if (result != settingsfile::ReadResult::Failed)
+        if (!m_unreadable)
             saveOptionsPlist();
     }
     ObjUtils::setOnlineHelpAddress(m_onlineHelp);
     m_loaded = true;
 }
 
-bool GlobalOptions::saveOptionsPlist()
+PlistValue GlobalOptions::dictionary(BrsRec brs, MiscRec misc, const QString& onlineHelp)
 {
     PlistValue root = PlistValue::dict();
-    for (const NumberKey& k : numberKeys(m_brs, m_misc))
+    for (const NumberKey& k : numberKeys(brs, misc))
         root.set(k.key, PlistValue::integer(*k.field));
-    root.set(kFontSizeKey, PlistValue::integer(static_cast<uint32_t>(m_misc.fontSize)));
-    const size_t fontLength = strnlen(m_misc.fontName, sizeof m_misc.fontName);
-    root.set(kFontNameKey, PlistValue::string(platform::MacRoman::toUtf8(std::string_view(m_misc.fontName, fontLength))));
-    if (!m_onlineHelp.isEmpty())
-        root.set(kOnlineHelpKey, PlistValue::string(m_onlineHelp.toStdString()));
-    return platform::Plist::writeFile(filePath(), root);
+    root.set(kFontSizeKey, PlistValue::integer(static_cast<uint32_t>(misc.fontSize)));
+    const size_t fontLength = strnlen(misc.fontName, sizeof misc.fontName);
+    root.set(kFontNameKey, PlistValue::string(platform::MacRoman::toUtf8(std::string_view(misc.fontName, fontLength))));
+    if (!onlineHelp.isEmpty())
+        root.set(kOnlineHelpKey, PlistValue::string(onlineHelp.toStdString()));
+    return root;
+}
+
+bool GlobalOptions::saveOptionsPlist()
+{
+    const PlistValue root = dictionary(m_brs, m_misc, m_onlineHelp);
+    // A file there that could not be read is not replaced by what was not read from it.
+    if (m_unreadable)
+        return false;
+    std::string error;
+    if (!platform::Plist::writeFile(filePath(), root, 0666, &error)) {
+        filenotices::saveFailed(filePath(), error);
+        return false;
+    }
+    filenotices::saveSucceeded(filePath());
+    return true;
 }
 
 void GlobalOptions::resetForTesting()
@@ -185,27 +216,6 @@ void GlobalOptions::resetForTesting()
     m_misc = MiscRec{};
     m_onlineHelp.clear();
     m_loaded = false;
+    m_unreadable = false;
     ObjUtils::setOnlineHelpAddress(QString());
 }
-
-namespace settingsfile {
-
-ReadResult readDictionary(const std::string& path, PlistValue& out)
-{
-    out = PlistValue();
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
-    std::string bytes;
-    if (!platform::AtomicFile::read(path, bytes))
-        return ReadResult::Failed;
-    PlistValue parsed;
-    if (platform::Plist::parse(bytes, parsed) && parsed.isDict()) {
-        out = std::move(parsed);
-        return ReadResult::Read;
-    }
-    const std::string aside = path + ".damaged";
-    return std::rename(path.c_str(), aside.c_str()) == 0 ? ReadResult::SetAside : ReadResult::Failed;
-}
-
-} // namespace settingsfile

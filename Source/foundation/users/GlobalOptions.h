@@ -63,25 +63,12 @@ public:
 private:
     GlobalOptions() = default;
     void loadOnce();
+    // The file's dictionary of the records.
+    static platform::PlistValue dictionary(BrsRec brs, MiscRec misc, const QString& onlineHelp);
 
     BrsRec m_brs;
     MiscRec m_misc;
     QString m_onlineHelp; // empty: the built-in address
     bool m_loaded = false;
+    bool m_unreadable = false; // a file is there that could not be read: never replaced
 };
-
-// Reading the settings files (property lists whose root is a dictionary).
-namespace settingsfile {
-
-enum class ReadResult {
-    Read,     // out holds the dictionary
-    Missing,  // no file
-    SetAside, // the file was damaged and now lies beside it as "<name>.damaged"
-    Failed,   // a file is there but could not be read or set aside: leave it alone
-};
-
-// A damaged file is renamed to "<path>.damaged" (replacing an older one), so
-// writing the defaults afterwards loses nothing.
-ReadResult readDictionary(const std::string& path, platform::PlistValue& out);
-
-} // namespace settingsfile

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafAlert.h"
+#include "foundation/users/LeafEncryption.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
 #include "platform/StringTables.h"
@@ -26,6 +27,14 @@ bool isDirectory(const std::string& path)
 {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A user folder is a folder, never a link: one planted there would lead the
+// user's files out of the data folder or into another user's folder.
+bool isRealFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A file of a user folder: one plain component.
@@ -59,6 +68,28 @@ void showError(const QString& key, int severity)
 
 } // namespace
 
+namespace {
+
+// The name as it looks: blanks and no-break spaces at its ends dropped, a
+// dotless i read as i. "Admin " and "Admın" look like the administrator.
+std::string lookAlike(const std::string& name)
+{
+    constexpr unsigned char kNoBreakSpace = 0xCA, kDotlessI = 0xF5; // Mac Roman
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == kNoBreakSpace; };
+    size_t from = 0, to = name.size();
+    while (from < to && blank(static_cast<unsigned char>(name[from])))
+        ++from;
+    while (to > from && blank(static_cast<unsigned char>(name[to - 1])))
+        --to;
+    std::string shown = name.substr(from, to - from);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) == kDotlessI)
+            c = 'i';
+    return shown;
+}
+
+} // namespace
+
 LeafAdmin& LeafAdmin::instance()
 {
     static LeafAdmin admin;
@@ -69,8 +100,9 @@ bool LeafAdmin::isValidUserName(const std::string& name)
 {
     if (!ObjUtils::isValidName(name, kMaxUserNameLength))
         return false;
-    // Another spelling of the administrator would reach its folder.
-    return name == kAdmin || !equalsIgnoringAsciiCase(name, kAdmin);
+    // Another spelling of the administrator, or a name that only looks like
+    // it, would reach its folder or pass for it in lists.
+    return name == kAdmin || !equalsIgnoringAsciiCase(lookAlike(name), kAdmin);
 }
 
 std::optional<std::string> LeafAdmin::existingSpelling(const std::string& name)
@@ -78,7 +110,7 @@ std::optional<std::string> LeafAdmin::existingSpelling(const std::string& name)
     if (!isValidUserName(name))
         return std::nullopt;
     const std::optional<std::string> found = ObjUtils::findEntryIgnoringCase(usersPath(), name);
-    if (!found || !isValidUserName(*found) || !isDirectory(usersPath() + platform::MacRoman::toUtf8(*found)))
+    if (!found || !isValidUserName(*found) || !isRealFolder(usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name)))
         return std::nullopt;
     return found;
 }
@@ -136,12 +168,9 @@ bool LeafAdmin::getDirectoryPathForUser(char* buffer, const std::string& name)
     buffer[0] = '\0';
     if (!usersDirectoryExists() || !createDirectoryForUser(name))
         return false;
-    const std::optional<std::string> spelling = existingSpelling(name);
-    char data[ObjUtils::kPathBufferSize];
-    if (!spelling || !ObjUtils::getExternalDir(data))
-        return false;
-    const std::string path = std::string(data) + kUsersFolder + "/" + *spelling + "/";
-    if (path.size() + 1 > ObjUtils::kPathBufferSize)
+    // The disk's spelling (UTF-8), so any data folder path fits.
+    const std::string path = userFolderPath(name);
+    if (path.empty() || path.size() + 1 > ObjUtils::kPathBufferSize)
         return false;
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return true;
@@ -151,8 +180,7 @@ std::string LeafAdmin::userFolderPath(const std::string& name)
 {
     if (!isValidUserName(name))
         return {};
-    const std::string spelling = existingSpelling(name).value_or(name);
-    return usersPath() + platform::MacRoman::toUtf8(spelling) + "/";
+    return usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name) + "/";
 }
 
 bool LeafAdmin::doesUserExist(const std::string& name) { return existingSpelling(name).has_value(); }
@@ -172,8 +200,8 @@ void LeafAdmin::deleteFileForUser(const std::string& fileName, const std::string
 
 void LeafAdmin::deleteTheUser(const std::string& name)
 {
-    if (const std::optional<std::string> spelling = existingSpelling(name))
-        ObjUtils::removeFolderWithPath(usersPath() + platform::MacRoman::toUtf8(*spelling));
+    if (existingSpelling(name))
+        ObjUtils::removeFolderWithPath(usersPath() + ObjUtils::diskNameIgnoringCase(usersPath(), name));
 }
 
 // ---------------------------------------------------------------- current user
@@ -250,6 +278,18 @@ bool LeafAdmin::getPasswordForUser(char* buffer128, const std::string& name)
     }
     std::memcpy(buffer128, bytes.data(), std::min(bytes.size(), kPasswordBufferSize - 1));
     return true;
+}
+
+LeafAdmin::PasswordState LeafAdmin::passwordStateForUser(const std::string& name)
+{
+    if (!doesPasswordExistForUser(name))
+        return PasswordState::None;
+    std::string bytes;
+    if (!platform::AtomicFile::read(filePathForUser(kPasswordFile, name), bytes) || bytes.empty() ||
+        bytes.size() > kPasswordBufferSize || bytes.back() != '\0')
+        return PasswordState::Damaged;
+    bytes.pop_back();
+    return LeafEncryption::isUsableStoredForm(bytes) ? PasswordState::Set : PasswordState::Damaged;
 }
 
 bool LeafAdmin::doesPasswordExistForUser(const std::string& name) { return doesFileExistForUser(kPasswordFile, name); }

@@ -32,8 +32,9 @@ public:
     bool createDirectoryForUser(const std::string& name);
     // The same, showing a message when the folder cannot be created.
     bool createUserDirectory(const std::string& name);
-    // buffer of 1024 bytes: data folder + "Users/" + name + "/" (Mac Roman),
-    // with the folder's own spelling. Creates the folder when it is missing.
+    // buffer of 1024 bytes: data folder + "Users/" + name + "/" as the disk
+    // spells it (UTF-8, whatever script the data folder's path is in).
+    // Creates the folder when it is missing.
     bool getDirectoryPathForUser(char* buffer, const std::string& name);
     // The user's folder as a UTF-8 file-system path ending in "/", with the
     // existing folder's spelling; empty when the name is refused. Creates nothing.
@@ -67,6 +68,11 @@ public:
     // buffer of 128 bytes, always NUL-terminated. NO (buffer "") without a
     // ".PSWD"; a damaged one (empty) yields a form that matches no entry.
     bool getPasswordForUser(char* buffer128, const std::string& name);
+    // Whether the user has a password, and whether its file can be used:
+    // Damaged for one that cannot be read, is empty or too long, has no end,
+    // or holds no hash that may be computed.
+    enum class PasswordState { None, Set, Damaged };
+    PasswordState passwordStateForUser(const std::string& name);
     bool doesPasswordExistForUser(const std::string& name);
     void deletePasswordFile(const std::string& name);
 

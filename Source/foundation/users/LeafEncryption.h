@@ -19,4 +19,8 @@ public:
     // YES when the entry is the password whose stored form is given. A stored
     // form that is no hash (damaged file) matches nothing.
     static bool verifyPassword(std::string_view entered, std::string_view stored);
+    // YES for the empty form and for an Argon2 hash whose cost stays within
+    // the library's "sensitive" limits; a planted hash of a higher cost would
+    // hang the logon, so it counts as damage and is never computed.
+    static bool isUsableStoredForm(std::string_view stored);
 };

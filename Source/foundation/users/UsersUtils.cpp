@@ -5,6 +5,8 @@
 #include "foundation/base/LeafStringList.h"
 #include "foundation/base/ObjUtils.h"
 
+#include <sys/stat.h>
+
 std::unique_ptr<LeafStringList> UsersUtils::getUserListFromTypeIncludeAdmin(int kind, bool includeAdmin)
 {
     auto list = std::make_unique<LeafStringList>();
@@ -16,7 +18,10 @@ std::unique_ptr<LeafStringList> UsersUtils::getUserListFromTypeIncludeAdmin(int 
     LeafAdmin& admin = LeafAdmin::instance();
     for (int i = 0; i < folders.count(); ++i) {
         const std::string name = folders.macRomanAtIndex(i);
-        if (!LeafAdmin::isValidUserName(name) || (!includeAdmin && name == "Admin"))
+        struct stat st;
+        // A link in "Users" is no user (LeafAdmin refuses it too).
+        if (!LeafAdmin::isValidUserName(name) || (!includeAdmin && name == "Admin") ||
+            ::lstat(folders.getFSRefAtIndex(i).path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
         const bool keep = kind == kAllUsers || (kind == kWithPassword && admin.doesPasswordExistForUser(name)) ||
                           (kind == kLoggedOn && admin.isLockedUser(name)) ||

@@ -15,12 +15,15 @@
 #include "foundation/options/CurrentOptions.h"
 #include "foundation/users/CurrentPrefs.h"
 #include "foundation/stores/FilterOptions.h"
+#include "foundation/users/GlobalOptions.h"
 #include "reader/keys/KeyMapping.h"
 #include "foundation/users/LeafAdmin.h"
+#include "foundation/base/StartRepair.h"
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafVersion.h"
 #include "reader/app/LeafWindow.h"
 #include "reader/app/LoginPanel.h"
+#include "reader/app/PreferenceWinController.h"
 #include "platform/MacRoman.h"
 #include "platform/NotificationCenter.h"
 #include "foundation/base/ObjUtils.h"
@@ -132,6 +135,7 @@ bool LeafControl::awakeFromNib()
         terminate(1);
         return false;
     }
+    startrepair::run();
     mWindow->setMinimumSize(640, 460);
     center().addObserver(
         "LaunchWizardPanelNotification", [this](const platform::NoteObject& o) { launchWizardScreen(o.boolValue()); },
@@ -227,6 +231,9 @@ void LeafControl::initUserPrefs(const QString& userName)
     prefs.loadPrefsFileForUser(name);
     KeyMapping::instance().loadPrefsFileForUser(name);
     FilterOptions::instance().userChanged();
+    // A preferences window left open shows the new user's keys and switches.
+    if (mPreferenceWinController)
+        mPreferenceWinController->userChanged();
 
     TTS& speech = TTS::instance();
     speech.initSpeech();
@@ -256,6 +263,9 @@ void LeafControl::initUserPrefs(const QString& userName)
     if (m_bTerminated)
         return;
     loadDefaultFile();
+    // Documents handed over while nobody was logged on.
+    if (!m_pendingDocuments.isEmpty())
+        openPendingDocuments();
 }
 
 void LeafControl::showMainWindowAndTip()
@@ -377,7 +387,12 @@ void LeafControl::tipOfTheDay()
 
 void LeafControl::showHelp() { ObjUtils::displayHelp(); }
 
-void LeafControl::onlineHelp() { ObjUtils::onlineHelp(); }
+void LeafControl::onlineHelp()
+{
+    // The address is a setting of the installation, read with the others at first use.
+    GlobalOptions::instance().getMiscValues(nullptr);
+    ObjUtils::onlineHelp();
+}
 
 // ---------------------------------------------------------------- command groups
 

@@ -17,6 +17,7 @@ class LoginPanel;
 class PreferenceWinController;
 class QAction;
 class QLabel;
+class QTimer;
 class QWidget;
 class RemoveBookMarkPanel;
 class SelectCustomOptionsPanel;
@@ -109,8 +110,13 @@ public:
                                                          bool pdf);
     void loadMaterialFromText(const QString& text);
     void openFile();
-    // The desktop handed over a document (a command-line argument).
+    // The desktop handed over a document (a command-line argument, or a
+    // later copy of the program passed it on); noted as a recent document.
     bool applicationOpenFile(const QString& path);
+    // Documents a later copy of the program handed over: each is opened as
+    // the desktop's once a user is logged on and no panel is up, and the
+    // window comes to the front (none: it only comes to the front).
+    void receiveDocuments(const QStringList& documents);
     void paste();
     void loaddrillText();
     void loadComprehensionTestStory();
@@ -123,9 +129,6 @@ public:
     void about();
     void preferences();
     void logonAs();
-    // The words of reading material: runs of bytes separated by blanks and
-    // carriage returns, none in a text of separators alone.
-    static int32_t materialWordCount(const char* buffer, int32_t size);
 
     // --- Options menu -----------------------------------------------------------------------
     void setFontAndColors();
@@ -200,6 +203,7 @@ private:
     void saveWindowFrame();
     void runLogonPanel();
     void showMaterialName(const QString& text);
+    void openPendingDocuments();
     template <class Panel>
     Panel& panel(Panel*& slot)
     {
@@ -226,6 +230,8 @@ private:
     SelectCustomOptionsPanel* mSelectCustomOptionsPanel = nullptr;
 
     QWidget* m_panelParent; // the main window
+    QStringList m_pendingDocuments;
+    QTimer* m_pendingTimer = nullptr;
     std::vector<std::unique_ptr<LeafCommandGroup>> m_commandGroups;
     std::unique_ptr<LeafWizard> mWizardPanel;
 

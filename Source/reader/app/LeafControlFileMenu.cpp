@@ -6,11 +6,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/RecentDocuments.h"
 #include "reader/panels/BookMarkPanels.h"
+#include "reader/layout/DispImg.h"
 #include "foundation/stores/BookMarks.h"
 #include "foundation/users/CurrentPrefs.h"
 #include "foundation/base/FileRef.h"
@@ -44,6 +48,8 @@ bool hasSuffix(const QString& path, const char* suffix)
 }
 
 constexpr char kNoTextInPdf[] = "No Text Found in File";
+// How often documents handed over wait for a panel to close.
+constexpr int kPendingRetryMs = 200;
 
 // The open and save panels start where the last one was left, at first in the home folder.
 QString& lastFolder()
@@ -59,16 +65,6 @@ LoadDrillTextPanel& LeafControl::loadDrillTextPanel() { return panel(mLoadDrillT
 LoadCompTestStory& LeafControl::loadCompTestStory() { return panel(mLoadCompTestStory); }
 LoadAndGotoBookMarkPanel& LeafControl::loadAndGotoBookMarkPanel() { return panel(mLoadAndGotoBookMarkPanel); }
 RemoveBookMarkPanel& LeafControl::removeBookMarkPanel() { return panel(mRemoveBookMarkPanel); }
-
-int32_t LeafControl::materialWordCount(const char* buffer, int32_t size)
-{
-    // Separators at the end would count as one more word, and a text of
-    // separators alone as one word: drop them first.
-    const auto* b = reinterpret_cast<const unsigned char*>(buffer);
-    while (size > 0 && (b[size - 1] == ' ' || b[size - 1] == '\r'))
-        --size;
-    return size > 0 ? LeafFile::getWordCountWithSize(buffer, size) : 0;
-}
 
 void LeafControl::showMaterialName(const QString& text) { mFileNameStr->setText(text); }
 
@@ -87,8 +83,10 @@ bool LeafControl::loadMaterialFromFileNameAtPositionIsStoryIsPDF(const QString& 
     if (!buffer)
         return false;
     size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, size, true);
-    m_nWordCount = materialWordCount(buffer, size);
-    showMaterialName(QStringLiteral("File: %1 (%2 Words)").arg(QFileInfo(absolute).fileName()).arg(m_nWordCount));
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
+    // One arg call: a file name holding "%2" shows as it is.
+    showMaterialName(
+        QStringLiteral("File: %1 (%2 Words)").arg(QFileInfo(absolute).fileName(), QString::number(m_nWordCount)));
     const bool noText = std::strncmp(buffer, kNoTextInPdf, sizeof(kNoTextInPdf) - 1) == 0;
     mWindow->loadTextBufferAndSizeFromFileAtPosition(buffer, size, absolute, position);
     if (noText)
@@ -104,7 +102,7 @@ void LeafControl::loadMaterialFromText(const QString& text)
     if (!buffer)
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
-    m_nWordCount = materialWordCount(buffer, size);
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
     showMaterialName(QStringLiteral("Text: (%1 Words)").arg(m_nWordCount));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
@@ -120,7 +118,7 @@ void LeafControl::paste()
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
     const int32_t size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, static_cast<int32_t>(bytes.size()), false);
-    m_nWordCount = materialWordCount(buffer, size);
+    m_nWordCount = LeafWindow::materialWordCount(buffer, size);
     showMaterialName(QStringLiteral("Clipboard: (%1 Words)").arg(m_nWordCount));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
@@ -139,12 +137,44 @@ void LeafControl::openFile()
         return;
     const QString path = dialog.selectedFiles().first();
     lastFolder() = QFileInfo(path).absolutePath();
-    loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, hasSuffix(path, "pdf"));
+    if (loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, hasSuffix(path, "pdf")))
+        platform::RecentDocuments::noteDocument(path);
 }
 
 bool LeafControl::applicationOpenFile(const QString& path)
 {
-    return loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, hasSuffix(path, "sty"), hasSuffix(path, "pdf"));
+    if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, hasSuffix(path, "sty"), hasSuffix(path, "pdf")))
+        return false;
+    platform::RecentDocuments::noteDocument(path);
+    return true;
+}
+
+void LeafControl::receiveDocuments(const QStringList& documents)
+{
+    m_pendingDocuments += documents;
+    openPendingDocuments();
+}
+
+void LeafControl::openPendingDocuments()
+{
+    // Not into the logon panel, the wizard or any other panel that is up.
+    if (!m_bSessionStarted || QApplication::activeModalWidget()) {
+        if (!m_pendingTimer) {
+            m_pendingTimer = new QTimer(this);
+            m_pendingTimer->setSingleShot(true);
+            m_pendingTimer->setInterval(kPendingRetryMs);
+            connect(m_pendingTimer, &QTimer::timeout, this, &LeafControl::openPendingDocuments);
+        }
+        m_pendingTimer->start();
+        return;
+    }
+    const QStringList documents = std::exchange(m_pendingDocuments, {});
+    for (const QString& document : documents)
+        applicationOpenFile(document);
+    if (mWindow->isVisible()) {
+        mWindow->raise();
+        mWindow->activateWindow();
+    }
 }
 
 void LeafControl::loaddrillText()
@@ -153,8 +183,20 @@ void LeafControl::loaddrillText()
     load.initializeWithSetPrefAndTextPref("LastDrillTextSetForLoading", "LastDrillTextForLoading");
     load.exec();
     load.hide();
-    if (load.result())
-        loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.drillTextFileName(), 0, false, false);
+    if (!load.result())
+        return;
+    const QString path = load.drillTextFileName();
+    if (!loadMaterialFromFileNameAtPositionIsStoryIsPDF(path, 0, false, false))
+        return;
+    platform::RecentDocuments::noteDocument(path);
+    // An image drill shows its pictures, not the lines that list them.
+    const std::string set = platform::MacRoman::fromQString(load.drillSetName());
+    const std::string name = platform::MacRoman::fromQString(QFileInfo(path).completeBaseName());
+    if (ObjUtils::isGraphicsFileFromSetAndFile(set.c_str(), name.c_str())) {
+        auto drill = std::make_unique<DispImg>();
+        drill->loadImgFromSetAndFile(set, name);
+        mWindow->showImageDrill(std::move(drill));
+    }
 }
 
 void LeafControl::loadComprehensionTestStory()
@@ -169,8 +211,8 @@ void LeafControl::loadComprehensionTestStory()
     load.initializeWithSetPrefAndTextPref("LastCompTestSetForLoading", "LastCompTestForLoading");
     load.exec();
     load.hide();
-    if (load.result())
-        loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.testStoryFileName(), 0, true, false);
+    if (load.result() && loadMaterialFromFileNameAtPositionIsStoryIsPDF(load.testStoryFileName(), 0, true, false))
+        platform::RecentDocuments::noteDocument(load.testStoryFileName());
 }
 
 namespace {

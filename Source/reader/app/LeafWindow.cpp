@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "reader/views/BorderView.h"
 #include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafFile.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/MainViewExpert.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PacingTimer.h"
@@ -121,7 +123,13 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
     // No run advances while a modal panel is up.
     m_pacing->setSuspendedPredicate([] { return QApplication::activeModalWidget() != nullptr; });
 
-    connect(mSearchWordField, &QLineEdit::returnPressed, this, &LeafWindow::searchField);
+    // Return searches; Return and Escape both give the keys back to the reader.
+    connect(mSearchWordField, &QLineEdit::returnPressed, this, [this] {
+        searchField();
+        giveKeysToReader();
+    });
+    mSearchWordField->installEventFilter(this);
+    mBorderView->setFocusProxy(mMainView);
     registerObservers();
     resize(640, 480);
 }
@@ -148,6 +156,11 @@ bool LeafWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mMainView && event->type() == QEvent::Paint)
         m_paintedBounds = m_shownBoundsValid ? m_shownBounds : blockBounds();
+    if (watched == mSearchWordField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        giveKeysToReader();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -203,10 +216,29 @@ void LeafWindow::loadTextBufferAndSizeFromFileAtPosition(char* bytes, int32_t si
 {
     // The run and the voice end while the old text is still there.
     m_pacing->stopForNewText();
-    const int32_t words = LeafFile::getWordCountWithSize(bytes, size);
+    const int32_t words = materialWordCount(bytes, size);
     m_curFileName = path;
     mMainView->initDataWithSize(bytes, size);
+    m_imageDrill.reset(); // the view let go of it with the old text
     m_pacing->textLoaded(words, position);
+}
+
+int32_t LeafWindow::materialWordCount(const char* buffer, int32_t size)
+{
+    // Separators at the end would count as one more word, and a text of
+    // separators alone as one word: drop them first.
+    const auto* b = reinterpret_cast<const unsigned char*>(buffer);
+    while (size > 0 && (b[size - 1] == ' ' || b[size - 1] == '\r'))
+        --size;
+    return size > 0 ? LeafFile::getWordCountWithSize(buffer, size) : 0;
+}
+
+void LeafWindow::showImageDrill(std::unique_ptr<DispImg> drill)
+{
+    if (!drill)
+        return;
+    m_imageDrill = std::move(drill);
+    mMainView->setGraphicsList(m_imageDrill.get());
 }
 
 void LeafWindow::loadTextFromClipboardBufferAndSize(char* bytes, int32_t size)
@@ -262,6 +294,8 @@ void LeafWindow::applyBookMarkPosition(int position)
     if (position >= 0)
         m_pacing->applyPosition(position);
 }
+
+void LeafWindow::giveKeysToReader() { mMainView->setFocus(Qt::OtherFocusReason); }
 
 void LeafWindow::receivedSentenceSearch() { searchField(); }
 

@@ -11,6 +11,7 @@
 class BorderView;
 class BookMarkNamePanel;
 class ControlView;
+class DispImg;
 class GotoBookMarkPanel;
 class MainViewExpert;
 class QLineEdit;
@@ -61,12 +62,22 @@ public:
     void loadTextFromClipboardBufferAndSize(char* bytes, int32_t size);
     char* bufferAndSize(int32_t& size);
     const QString& curFileName() const { return m_curFileName; }
+    // The words of reading material: runs of bytes separated by blanks and
+    // carriage returns, none in a text of separators alone. The material
+    // field and the time to completion both count with it.
+    static int32_t materialWordCount(const char* buffer, int32_t size);
+    // Shows an image drill's pictures in place of the text loaded with it,
+    // until the next text is loaded.
+    void showImageDrill(std::unique_ptr<DispImg> drill);
+    DispImg* imageDrill() const { return m_imageDrill.get(); }
 
     // --- Commands ------------------------------------------------------------------------
     void setBookMark();
     void gotoBookMark();
     void receivedSentenceSearch();
     void searchField();
+    // The keyboard map drives the reader again (after the search field).
+    void giveKeysToReader();
 
     // Notes what the reading view has painted.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +160,7 @@ private:
     QRect m_shownBounds;   // what the block the loop is painting covers
     bool m_shownBoundsValid = false;
     QString m_curFileName;
+    std::unique_ptr<DispImg> m_imageDrill;
     std::unique_ptr<PacingSpeech> m_ownSpeech;
     std::unique_ptr<platform::PacingTimer> m_pTimer;
     std::unique_ptr<PacingLoop> m_pacing;

@@ -145,6 +145,14 @@ bool LogonFlow::start(const QString& name, const QString& password, const QStrin
     }
     LeafAdmin& admin = LeafAdmin::instance();
     const bool exists = admin.doesUserExist(*user);
+    const LeafAdmin::PasswordState state =
+        exists ? admin.passwordStateForUser(*user) : LeafAdmin::PasswordState::None;
+    if (state == LeafAdmin::PasswordState::Damaged) {
+        // Not "incorrect": no password can match, and none may be set over it here.
+        LeafAlert::messageWithTypeAndSeverity(
+            StringTables::text(QStringLiteral("Error"), QStringLiteral("PasswordFileDamaged")).arg(name), 0, 1);
+        return false;
+    }
     char stored[LeafAdmin::kPasswordBufferSize];
     const bool hasPassword = exists && admin.getPasswordForUser(stored, *user);
     const MiscRec misc = miscValues();
@@ -207,12 +215,20 @@ bool LogonFlow::createUser(const std::string& name, const std::string& password)
         refuse("PasswordNotSaved", 2);
         return false;
     }
+    // The password is stored before anyone logs on: a user whose password
+    // could not be saved (a full disk) would be left for the next person to
+    // claim, so a folder made for it now is removed again.
     LeafAdmin& admin = LeafAdmin::instance();
-    if (!admin.setTheUser(name))
+    const bool existed = admin.doesUserExist(name);
+    if (!existed && !admin.createUserDirectory(name))
         return false;
-    if (!admin.setPasswordForUser(hashed->c_str(), name))
+    if (!admin.setPasswordForUser(hashed->c_str(), name)) {
+        if (!existed)
+            admin.deleteTheUser(name);
         refuse("PasswordNotSaved", 2);
-    return true;
+        return false;
+    }
+    return admin.setTheUser(name);
 }
 
 // ---------------------------------------------------------------- LoginPanel

@@ -86,6 +86,11 @@ void PreferenceWinController::showWindow()
 void PreferenceWinController::windowDidLoad()
 {
     mTabView->setCurrentIndex(0);
+    userChanged();
+}
+
+void PreferenceWinController::userChanged()
+{
     reloadData();
     const CurrentPrefs& prefs = CurrentPrefs::instance();
     mShowTooltipsCheck->setChecked(prefs.boolValue("Tooltips"));

@@ -21,6 +21,8 @@ public:
     // afresh for the user logged on now, and brings it to the front.
     void showWindow();
     void windowDidLoad();
+    // Another user logged on: the table and both boxes show theirs, open or not.
+    void userChanged();
 
     int numberOfRowsInTableView() const;
     // column 0: the function's name; column 1: its key, e.g. "Shift Control D".

@@ -1,6 +1,6 @@
 #include "reader/keys/KeyMapping.h"
 
-#include "foundation/users/GlobalOptions.h"
+#include "foundation/base/SettingsFile.h"
 #include "reader/keys/KeyTranslate.h"
 #include "foundation/users/LeafAdmin.h"
 #include "platform/NotificationCenter.h"
@@ -101,6 +101,7 @@ void KeyMapping::resetForTesting()
 {
     m_keyArray.clear();
     m_userName.clear();
+    m_bUnreadable = false;
 }
 
 std::string KeyMapping::prefsPath() const
@@ -117,23 +118,50 @@ void KeyMapping::loadPrefsFileForUser(const std::string& userName)
     m_keyArray.clear();
     const std::string path = prefsPath();
     PlistValue root;
+    // A binding that is no dictionary or holds values of the wrong kind gives
+    // way to its slot's default; the file as it was is kept aside.
+    const auto mend = [](PlistValue& d) {
+        using settingsfile::Kind;
+        bool clean = settingsfile::dropWrong(d, {{kArrayKey, Kind::Array}});
+        const PlistValue* array = d.find(kArrayKey);
+        if (!array)
+            return clean;
+        PlistValue kept = PlistValue::array();
+        for (size_t slot = 0; slot < array->size(); ++slot) {
+            PlistValue b = array->at(slot);
+            const bool good =
+                b.isDict() && settingsfile::dropWrong(b, {{"KeyName", Kind::String}, {"value", Kind::Number},
+                                                          {"shift", Kind::Number}, {"control", Kind::Number},
+                                                          {"notification", Kind::String}});
+            if (!good && slot < size_t(kFunctionCount)) {
+                const Function& f = kFunctions[slot];
+                b = makeBinding(int(slot), uint16_t(f.key), f.shift, f.control);
+            }
+            clean &= good;
+            if (good || slot < size_t(kFunctionCount))
+                kept.append(std::move(b));
+        }
+        d.set(kArrayKey, std::move(kept));
+        return clean;
+    };
     const settingsfile::ReadResult result =
-        path.empty() ? settingsfile::ReadResult::Missing : settingsfile::readDictionary(path, root);
-    if (result == settingsfile::ReadResult::Read) {
+        path.empty() ? settingsfile::ReadResult::Missing : settingsfile::readDictionary(path, root, mend);
+    m_bUnreadable = result == settingsfile::ReadResult::Failed;
+    if (root.isDict()) {
         if (const PlistValue* array = root.find(kArrayKey); array && array->isArray())
             m_keyArray = array->elements();
         return;
     }
     useDefaults();
     // A file that is there but can be neither read nor set aside stays as it is.
-    if (result != settingsfile::ReadResult::Failed)
+    if (!m_bUnreadable)
         savePrefs();
 }
 
 bool KeyMapping::savePrefs()
 {
     const std::string path = prefsPath();
-    if (path.empty())
+    if (path.empty() || m_bUnreadable)
         return true;
     PlistValue array = PlistValue::array();
     for (const PlistValue& binding : m_keyArray)

@@ -80,4 +80,5 @@ private:
 
     std::vector<platform::PlistValue> m_keyArray;
     std::string m_userName;
+    bool m_bUnreadable = false; // a file is there that could not be read: never replaced
 };

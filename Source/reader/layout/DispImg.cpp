@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "foundation/stores/DrillFiles.h"
+#include "foundation/base/LeafFile.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
 #include "foundation/base/SetFolders.h"
@@ -179,8 +180,9 @@ void DispImg::loadImgFromSetAndFile(const std::string& setName, const std::strin
 {
     const std::string path = setfolders::filePath(DrillFiles::kFolderName, setName, fileName + DrillFiles::kSuffix);
     std::string bytes;
+    // Typed in UTF-8 or not, its names are read as reading material is.
     if (!path.empty() && platform::AtomicFile::read(path, bytes))
-        loadImgFromBytes(bytes);
+        loadImgFromBytes(LeafFile::textAsMacRoman(bytes));
 }
 
 const DispImgEntry* DispImg::getCurrentImage() const

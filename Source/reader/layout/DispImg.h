@@ -48,7 +48,8 @@ public:
     DispImg() = default;
 
     // Appends one entry per image line of DrillText/<set>/<name>.txt (Mac Roman
-    // names, the text's without ".txt"). A missing file adds nothing; malformed
+    // names, the text's without ".txt"); the file is decoded as reading
+    // material, so names typed in UTF-8 are found. A missing file adds nothing; malformed
     // lines are skipped, and a malformed colour line ends the reading. Nothing
     // is reported.
     void loadImgFromSetAndFile(const std::string& setName, const std::string& fileName);

@@ -113,7 +113,11 @@ void SetFontAndColorsPanel::SetFontButton()
     }
     {
         const QSignalBlocker quiet(m_fontPanel);
-        m_fontPanel->setCurrentFont(m_nsFont);
+        // The chooser counts sizes in points and the options in pixels, one
+        // for one: it shows the stored number.
+        QFont shown = m_nsFont;
+        shown.setPointSize(m_fontAttrib.size > 0 ? m_fontAttrib.size : 12);
+        m_fontPanel->setCurrentFont(shown);
     }
     m_fontPanel->show();
     m_fontPanel->raise();

@@ -1,5 +1,7 @@
 #include "reader/views/BorderView.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,8 @@ constexpr int kSideRoom = 40;      // the column leaves this much of the view
 
 BorderView::BorderView(QWidget* parent) : QWidget(parent)
 {
+    // Moves over the band are seen without a button held.
+    setMouseTracking(true);
     platform::NotificationCenter::instance().addObserver(
         "MaximizeMarginsNotification", [this](const platform::NoteObject&) { receiveMaximizeMargins(); }, this);
 }
@@ -140,10 +144,22 @@ void BorderView::mousePressEvent(QMouseEvent* event)
     updateMargin(static_cast<int>(d));
 }
 
+void BorderView::takeKeys()
+{
+    // Not from a field the reader is typing in.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        return;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+}
+
 void BorderView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bTrackingMargin)
+    if (!m_bTrackingMargin) {
+        if (activeBand().contains(event->position()))
+            takeKeys();
         return;
+    }
     const double w = width();
     double x = std::min(w - kDragInset, std::max(kDragInset, event->position().x()));
     if (x > w / 2 - kCentreGap && x < w / 2 + kCentreGap)

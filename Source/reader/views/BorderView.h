@@ -39,6 +39,10 @@ public:
     QRectF activeBand() const;
 
     void receiveMaximizeMargins();
+    // The pointer over the band gives the keys to this view (its focus proxy,
+    // the reading view, in the main window), unless a text field is being
+    // typed in.
+    void takeKeys();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "foundation/options/CurrentOptions.h"
+#include "reader/layout/DispImg.h"
 #include "reader/views/GradientFill.h"
 #include "platform/MacRoman.h"
 #include "foundation/base/ObjUtils.h"
@@ -91,10 +92,34 @@ void MainView::resizeEvent(QResizeEvent* event)
         m_engine.refreshDisplay();
 }
 
-void MainView::drawImageDrill(QPainter&)
+void MainView::paintImageDrill(QPainter& p, DispImg& list, const QRect& bounds)
 {
-    // Image drills paint their current picture here once their list exists;
-    // until then the view stays empty rather than showing stale text.
+    const DispImgEntry* entry = list.getCurrentImage();
+    if (!entry)
+        return;
+    while (entry->width > bounds.width() || entry->height > bounds.height()) {
+        if (!list.incrementImage())
+            break;
+        entry = list.getCurrentImage();
+    }
+    const auto component = [](uint16_t c) { return ObjUtils::colorIntToFloat(c); };
+    // Opaque, whatever the text colours' alpha.
+    p.fillRect(bounds, QColor::fromRgbF(component(entry->red), component(entry->green), component(entry->blue)));
+    if (!entry->hasImage() || entry->width > bounds.width() || entry->height > bounds.height())
+        return;
+    // Over the background: a picture's transparent parts show the drill's
+    // colour, not holes in the window.
+    p.drawImage(bounds.topLeft() + list.getPtFromSize(bounds.size()), entry->image);
+}
+
+void MainView::drawImageDrill(QPainter& p)
+{
+    if (m_pDispImg && m_pDispImg->getCurrentImage()) {
+        paintImageDrill(p, *m_pDispImg, rect());
+        return;
+    }
+    // A drill without pictures: the page stays empty.
+    p.fillRect(rect(), colorFromRec(m_engine.fontAttribute().backgroundColor));
 }
 
 void MainView::followFont()

@@ -47,6 +47,13 @@ public:
     // The list stays owned by the caller.
     void setGraphicsList(DispImg* list);
     DispImg* graphicsList() const { return m_pDispImg; }
+    // Paints the step of an image drill over bounds: pictures wider or
+    // taller than the bounds are passed over (the list advances past them),
+    // the area takes the drill's background colour, and the current picture
+    // goes where its placement codes put it. When no picture is left that
+    // fits, only the background shows. The screen test window's view paints
+    // with it too.
+    static void paintImageDrill(QPainter& p, DispImg& list, const QRect& bounds);
     // Reapplies the reading options: fixations restart, the font is taken from
     // the options, and the block on screen is laid out anew.
     void optionsUpdate();

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+namespace platform {
+
+// One running copy per desktop user and data folder. The first copy listens
+// on a local socket in the user's own runtime folder; a copy started later
+// connects to it, hands over the documents it was given (absolute paths) and
+// ends, so the desktop's "open with" reaches the copy the reader works in.
+// Each side checks that the other runs as the same user.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // dataFolder: what makes copies the same program (the socket is named
+    // after it). socketFolder: where the socket lies; the user's runtime
+    // folder when empty.
+    explicit SingleInstance(const QString& dataFolder, const QString& socketFolder = QString(),
+                            QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // YES: this copy runs, and from now on takes the documents of later
+    // copies. NO: a running copy took the documents and this one should end.
+    // A running copy that does not answer leaves this one to run.
+    bool claimOrHandOver(const QStringList& documents);
+    // The socket's path.
+    QString socketPath() const { return m_path; }
+    bool listening() const;
+
+    static constexpr int kAnswerMs = 3000;
+
+signals:
+    // Documents a later copy handed over (absolute paths; none when it was
+    // only started again, which asks for the window to come forward).
+    void documentsReceived(const QStringList& documents);
+
+private:
+    bool handOver(const QStringList& documents);
+    void takeConnection();
+
+    QString m_path;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace platform
