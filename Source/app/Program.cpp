@@ -10,9 +10,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <memory>
+
 #include "foundation/base/ObjUtils.h"
 #include "reader/app/LeafControl.h"
 #include "reader/app/LeafWindow.h"
+#include "platform/FontWarmup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 
@@ -110,6 +113,8 @@ namespace quickleaf {
 
 int run(int argc, char** argv, const std::function<void(QApplication&)>& harness)
 {
+    // The font configuration is read beside the rest of start-up.
+    platform::FontWarmup fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quickleaf"));
     QApplication::setApplicationVersion(QStringLiteral(QL_VERSION));
@@ -126,10 +131,16 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     if (!instance.claimOrHandOver(documents))
         return 0;
 
-    LeafWindow window;
-    window.awakeFromNib();
-    LeafControl control(&window);
-    buildMenuBar(window.menuBar(), control);
+    // The main window, its strips and its menus are made once the logon
+    // panel has closed: the panel needs none of them.
+    std::unique_ptr<LeafWindow> window;
+    LeafControl control(nullptr);
+    control.setWindowMaker([&window, &control] {
+        window = std::make_unique<LeafWindow>();
+        window->awakeFromNib();
+        buildMenuBar(window->menuBar(), control);
+        return window.get();
+    });
     // Command groups of the training and administration parts register here
     // once those parts exist (LeafControl::registerCommandGroup, setWizard).
 
@@ -138,6 +149,8 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
                      &LeafControl::receiveDocuments);
     if (!control.awakeFromNib())
         return control.exitCode();
+    // From here on panels show text.
+    fonts.join();
     if (!control.applicationDidFinishLaunching(documents))
         return control.exitCode();
     return app.exec();
