@@ -8,7 +8,9 @@
 #include "platform/Plist.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -263,6 +265,89 @@ TEST_F(ScoresListTest, TheFileIsWrittenInOnePassAsThePropertyListWriterWritesIt)
     PlistValue root = PlistValue::dict();
     root.set("Scores", expected);
     EXPECT_EQ(scoresfile::toXml(all), platform::Plist::toXml(root));
+}
+
+// A file as this program writes it is read in one pass, to the same results
+// the property-list reader gives; anything else is left to that reader.
+TEST_F(ScoresListTest, TheFileIsReadInOnePassWhenItHoldsOnlyWhatThisProgramWrites)
+{
+    ScoreRec forced = result(450, -1, kNow + 0.25, "A & B <c> \"d\" 'e'", 0, "Caf\x8E \xDB");
+    ScoreRec::copyName(forced.optionSet, "# Standard");
+    ScoreRec::copyName(forced.option, std::string(80, 'o'));
+    scoresfile::Contents written;
+    written.append(result(312, 80, kNow, "Level 03 Story"));
+    written.append(forced);
+    written.append(result(-7, 100, 1e-300, ""));
+    const std::string xml = scoresfile::toXml(written);
+    // What the property-list reader makes of the same bytes.
+    auto full = [](const std::string& bytes) {
+        std::vector<ScoreRec> out;
+        PlistValue root;
+        if (platform::Plist::parse(bytes, root) && root.find("Scores"))
+            for (const PlistValue& e : root.find("Scores")->elements())
+                out.push_back(scoresfile::decode(e));
+        return out;
+    };
+    auto same = [](const std::vector<ScoreRec>& a, const std::vector<ScoreRec>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const ScoreRec& x, const ScoreRec& y) {
+                   return std::memcmp(&x, &y, offsetof(ScoreRec, normalMode) + 1) == 0;
+               });
+    };
+    std::vector<ScoreRec> quick;
+    ASSERT_TRUE(scoresfile::readPlain(xml, quick));
+    EXPECT_TRUE(same(quick, full(xml)));
+    EXPECT_EQ(quick.size(), 3u);
+    EXPECT_TRUE(scoresfile::readPlain(plistOf(""), quick)); // hand-written, with no results
+    EXPECT_TRUE(quick.empty());
+
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = xml;
+        const size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"written compact, by hand", plistOf(entry("300", "80", "760000000.5", "S", "Set A", "", "", true)), true},
+        {"keys in another order", plistOf("<dict><key>PercentComp</key><integer>80</integer>"
+                                          "<key>SpeedValue</key><integer>300</integer></dict>"),
+         false},
+        {"a key of another program", replaced("<key>NormalMode</key>", "<key>Other</key><true/><key>NormalMode</key>"),
+         false},
+        {"a numeric character reference", replaced("Level 03 Story", "Level 03 &#83;tory"), false},
+        {"a comment", replaced("<array>", "<array><!-- x -->"), false},
+        {"a carriage return in a name", replaced("Level 03 Story", "Level 03\rStory"), false},
+        {"a speed with a blank", replaced("<integer>312</integer>", "<integer> 312</integer>"), false},
+        {"a speed with a leading zero", replaced("<integer>312</integer>", "<integer>0312</integer>"), false},
+        {"other declarations", replaced("<!DOCTYPE plist PUBLIC", "<!DOCTYPE plist SYSTEM"), false},
+        {"a speed past 32 bits", replaced("<integer>312</integer>", "<integer>4294967296</integer>"), false},
+        {"seconds not a number", replaced("<real>760000000</real>", "<real>nan</real>"), false},
+        {"a name Mac Roman lacks", replaced("Level 03 Story", "\xE6\xBC\xA2"), false},
+        {"a name longer than a field", replaced("Level 03 Story", std::string(81, 'n')), false},
+        {"a result with no keys", replaced("<array>", "<array><dict/>"), false},
+        {"another key at the root", replaced("</array>", "</array><key>More</key><true/>"), false},
+        {"bytes after the end", xml + "x", false},
+        {"a NUL", replaced("Level 03 Story", std::string("Level\0", 6)), false},
+        {"cut short", xml.substr(0, xml.size() / 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ScoreRec> got;
+        EXPECT_EQ(scoresfile::readPlain(c.bytes, got), c.quick);
+        if (c.quick)
+            EXPECT_TRUE(same(got, full(c.bytes)));
+        else
+            EXPECT_TRUE(got.empty());
+        // Either way the list reads what the property-list reader reads.
+        writeFile(kFile, c.bytes);
+        const ScoresList list = listOf("Ann");
+        if (list.fileState() == ScoresList::FileState::Read)
+            EXPECT_TRUE(same(list.scores(), full(c.bytes)));
+    }
 }
 
 // Another program (another copy of this one on a shared volume, an editor)

@@ -85,6 +85,14 @@ bool ScoresList::loadFile()
         return false;
     }
     scoresfile::noteFileRead();
+    // A file as this program writes it is read in one pass.
+    if (std::vector<ScoreRec> plain; scoresfile::readPlain(bytes, plain)) {
+        m_pScoresList.assign(std::move(plain));
+        m_state = FileState::Read;
+        if (m_stamp)
+            scoresfile::remember(path, *m_stamp, m_pScoresList);
+        return true;
+    }
     PlistValue root;
     if (!platform::Plist::parse(bytes, root) || !root.isDict()) {
         m_state = FileState::Damaged;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -218,6 +219,182 @@ constexpr std::string_view kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
                                    "\t<key>Scores</key>\n";
 constexpr std::string_view kTail = "</dict>\n</plist>\n";
 
+// ---------------------------------------------------------------- reading
+
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view xml) : m_s(xml) {}
+
+    bool read(std::vector<ScoreRec>& out)
+    {
+        // A NUL is damage the full reader reports.
+        if (m_s.find('\0') != std::string_view::npos)
+            return false;
+        // The declarations as the writers write them, or none.
+        tag(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+        tag(R"(<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">)");
+        if (!tag(R"(<plist version="1.0">)") || !tag("<dict>") || !tag("<key>Scores</key>"))
+            return false;
+        if (!tag("<array/>")) {
+            if (!tag("<array>"))
+                return false;
+            out.reserve(m_s.size() / 400);
+            while (!tag("</array>")) {
+                ScoreRec rec;
+                if (!result(rec))
+                    return false;
+                out.push_back(rec);
+            }
+        }
+        if (!tag("</dict>") || !tag("</plist>"))
+            return false;
+        blanks();
+        return m_at == m_s.size();
+    }
+
+private:
+    void blanks()
+    {
+        while (m_at < m_s.size() &&
+               (m_s[m_at] == ' ' || m_s[m_at] == '\t' || m_s[m_at] == '\n' || m_s[m_at] == '\r'))
+            ++m_at;
+    }
+    bool tag(std::string_view t)
+    {
+        blanks();
+        if (m_s.substr(m_at, t.size()) != t)
+            return false;
+        m_at += t.size();
+        return true;
+    }
+    // Character data up to the next "<", with the five named entities.
+    bool text(std::string& out)
+    {
+        out.clear();
+        while (m_at < m_s.size() && m_s[m_at] != '<') {
+            const char c = m_s[m_at];
+            // A reader may make one line end of a carriage return and a line feed.
+            if (c == '\r')
+                return false;
+            if (c != '&') {
+                const size_t next = std::min(m_s.find_first_of("<&\r", m_at), m_s.size());
+                out.append(m_s.substr(m_at, next - m_at));
+                m_at = next;
+                continue;
+            }
+            static constexpr std::pair<std::string_view, char> kEntities[] = {
+                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            bool known = false;
+            for (const auto& [entity, character] : kEntities) {
+                if (m_s.substr(m_at, entity.size()) == entity) {
+                    out.push_back(character);
+                    m_at += entity.size();
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        }
+        return m_at < m_s.size();
+    }
+    bool key(std::string_view name)
+    {
+        return tag("<key>") && text(m_text) && m_text == name && tag("</key>");
+    }
+    bool integer(int32_t& value)
+    {
+        if (!tag("<integer>") || !text(m_text))
+            return false;
+        std::string_view digits = m_text;
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (negative)
+            digits.remove_prefix(1);
+        // No leading zero: a reader may take such a number for octal.
+        if (digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos ||
+            (digits.size() > 1 && digits.front() == '0'))
+            return false;
+        int64_t v = 0;
+        for (char d : digits)
+            v = v * 10 + (d - '0');
+        v = negative ? -v : v;
+        if (v < INT32_MIN || v > INT32_MAX)
+            return false;
+        value = static_cast<int32_t>(v);
+        return tag("</integer>");
+    }
+    bool real(double& value)
+    {
+        if (!tag("<real>") || !text(m_text))
+            return false;
+        // Digits, a point, an exponent: nothing a reader might take otherwise.
+        const std::string_view t = m_text;
+        size_t i = t.empty() || t.front() != '-' ? 0 : 1;
+        const auto digits = [&] {
+            const size_t from = i;
+            while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+                ++i;
+            return i > from;
+        };
+        if (!digits())
+            return false;
+        if (i < t.size() && t[i] == '.') {
+            ++i;
+            if (!digits())
+                return false;
+        }
+        if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+            ++i;
+            if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        if (i != t.size())
+            return false;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+        return r.ec == std::errc() && r.ptr == t.data() + t.size() && tag("</real>");
+    }
+    bool name(char (&field)[ScoreRec::kNameSize])
+    {
+        if (tag("<string/>")) {
+            m_text.clear();
+        } else if (!tag("<string>") || !text(m_text) || !tag("</string>")) {
+            return false;
+        }
+        // A name the record holds as it is in the file, or the file is read in full.
+        std::string mac;
+        if (!platform::MacRoman::fromUtf8Strict(m_text, mac) || mac.size() > ScoreRec::kMaxNameLength ||
+            platform::MacRoman::toUtf8(mac) != m_text)
+            return false;
+        std::memset(field, 0, sizeof field);
+        std::memcpy(field, mac.data(), mac.size());
+        return true;
+    }
+    bool result(ScoreRec& r)
+    {
+        if (!tag("<dict>"))
+            return false;
+        if (!key(kSpeedKey) || !integer(r.speed) || !key(kPercentKey) || !integer(r.percent) ||
+            !key(kSecondsKey) || !real(r.time) || !key(kNameKey) || !name(r.storyName) || !key(kSetNameKey) ||
+            !name(r.setName) || !key(kOptionSetKey) || !name(r.optionSet) || !key(kOptionKey) ||
+            !name(r.option) || !key(kNormalModeKey))
+            return false;
+        if (tag("<true/>"))
+            r.normalMode = 1;
+        else if (tag("<false/>"))
+            r.normalMode = 0;
+        else
+            return false;
+        return tag("</dict>");
+    }
+
+    std::string_view m_s;
+    size_t m_at = 0;
+    std::string m_text;
+};
+
 // ---------------------------------------------------------------- memory
 
 struct Remembered {
@@ -264,6 +441,12 @@ void Contents::append(const PlistValue& entry, ScoreRec decoded)
 {
     kept.push_back(saysAll(entry, decoded) ? nullptr : std::make_shared<const PlistValue>(entry));
     results.push_back(decoded);
+}
+
+void Contents::assign(std::vector<ScoreRec>&& plain)
+{
+    results = std::move(plain);
+    kept.assign(results.size(), nullptr);
 }
 
 void Contents::append(const ScoreRec& rec)
@@ -365,6 +548,15 @@ std::string toXml(const Contents& contents)
     }
     out.append(kTail);
     return out;
+}
+
+bool readPlain(std::string_view xml, std::vector<ScoreRec>& out)
+{
+    out.clear();
+    if (PlainReader(xml).read(out))
+        return true;
+    out.clear();
+    return false;
 }
 
 bool recall(const std::string& path, const Stamp& stamp, Contents& out)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct Contents {
     // Appends one result as the file holds it, and the same as a record.
     void append(const platform::PlistValue& entry, ScoreRec decoded);
     void append(const ScoreRec& rec);
+    // Results the records say all of.
+    void assign(std::vector<ScoreRec>&& plain);
     void erase(size_t index);
 };
 
@@ -54,6 +57,12 @@ bool saysAll(const platform::PlistValue& entry, const ScoreRec& decoded);
 // The file's bytes ({"Scores": [...]} as an XML property list), written in
 // one pass; byte for byte what the property-list writer makes of it.
 std::string toXml(const Contents& contents);
+// Reads, in one pass, a file that holds nothing but results of the kind this
+// program writes: each with the eight keys in encode()'s order and kinds and
+// names that fit their fields, in XML with none but the five named entities.
+// NO for anything else (out then holds nothing), which the property-list
+// reader reads in full; what this one reads, that one reads the same.
+bool readPlain(std::string_view xml, std::vector<ScoreRec>& out);
 
 // Versions read or written lately: recall fills out when path was last seen
 // with this stamp. A few files are kept; the one used longest ago makes way.
