@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include <cstdlib>
@@ -137,6 +138,8 @@ void BM_HighlightBackStep(benchmark::State& state)
     auto engine = engineFor(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightWords, 3, tenMegabytes());
     const int32_t percent = static_cast<int32_t>(state.range(0));
     const bool warm = state.range(1) != 0;
+    // The Part's replay: from the start, or from states of its own replays.
+    engine->setBackgroundReplay(false);
     const auto showBlockThere = [&] {
         engine->setPercent(percent);
         engine->refreshDisplay();
@@ -152,8 +155,10 @@ void BM_HighlightBackStep(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh engine replays from the start; a warm one from its kept states.
-        if (!warm)
+        if (!warm) {
             engine = engineFor(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightWords, 3, tenMegabytes());
+            engine->setBackgroundReplay(false);
+        }
         showBlockThere();
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -174,5 +179,96 @@ BENCHMARK(BM_HighlightBackStep)
     ->Args({90, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A 200 MB text at 10, 50 and 97 %: switching to Formatted Page with
+// "Highlight Words on Single Line" (the window lays out the block there and
+// asks for the widest line), Page Back in that mode, and the first back-step
+// of a highlight mode, each in milliseconds; the back-steps are checked
+// against the replay from the start of the text (an engine that makes no
+// states ahead). ahead_s: how long the states of the whole text took to make
+// on their own thread, from the switch on.
+double millisecondsSince(Clock::time_point start) { return microseconds(Clock::now() - start) / 1000.0; }
+
+struct ShownBlock {
+    int32_t start = 0, current = 0, lines = 0;
+    std::vector<std::string> text;
+    float x = 0, y = 0;
+    bool operator==(const ShownBlock&) const = default;
+};
+
+ShownBlock shownBlock(ReadingEngine& e)
+{
+    ShownBlock s{e.getStart(), e.current(), e.numLines(), {}, e.sX(), e.sY()};
+    for (int i = 0; i < e.numLines(); ++i)
+        s.text.emplace_back(e.line(i));
+    for (int i = 0; i < e.numBackgroundLines(); ++i)
+        s.text.emplace_back(e.backgroundLine(i));
+    return s;
+}
+
+void BM_LargeText(benchmark::State& state)
+{
+    static const std::string text = prose(200u << 20, 3);
+    const int percent = static_cast<int>(state.range(0));
+    auto engine = engineFor(ReadingEngine::kCenterText, ReadingEngine::kWordsOnLine, 3, text);
+    auto fromStart = engineFor(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightWords, 3, text);
+    fromStart->setBackgroundReplay(false);
+    double switchMs = 0, pageBackMs = 0, backStepMs = 0, aheadS = 0;
+    bool identical = true;
+    for (auto _ : state) {
+        engine->setPercent(percent);
+        engine->refreshDisplay();
+        layOut(*engine, false);
+        // A reader switches a moment after the text is shown, not within
+        // the 0.1 s the engine takes to look for its widest line ahead.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The mode switch, as the window makes it.
+        OptionsRec o = engine->options();
+        o.displayMode.mode = ReadingEngine::kFormattedPage;
+        o.displayMode.modeOpt = ReadingEngine::kHighlightWords;
+        auto start = Clock::now();
+        engine->setOptions(o);
+        engine->optionsUpdate();
+        benchmark::DoNotOptimize(engine->longestLine());
+        switchMs = millisecondsSince(start);
+        start = Clock::now();
+        engine->waitForReplayStates();
+        aheadS = millisecondsSince(start) / 1000.0;
+        layOut(*engine, false);
+        // Page Back: the block before, laid out with its page.
+        bool highlighted = false;
+        start = Clock::now();
+        engine->backBlock(highlighted);
+        pageBackMs = millisecondsSince(start);
+        // The first back-step after a jump to the percent.
+        engine->setPercent(percent);
+        engine->refreshDisplay();
+        layOut(*engine, false);
+        layOut(*engine, false);
+        start = Clock::now();
+        engine->backBlock(highlighted);
+        backStepMs = millisecondsSince(start);
+        // The same moves on the replay from the start.
+        fromStart->setPercent(percent);
+        fromStart->refreshDisplay();
+        layOut(*fromStart, false);
+        layOut(*fromStart, false);
+        fromStart->backBlock(highlighted);
+        identical = shownBlock(*fromStart) == shownBlock(*engine);
+    }
+    std::printf("\nlarge mb=200 percent=%d mode_switch_ms=%.1f page_back_ms=%.1f first_back_step_ms=%.1f "
+                "identical=%s ahead_s=%.1f\n",
+                percent, switchMs, pageBackMs, backStepMs, identical ? "yes" : "NO", aheadS);
+    std::fflush(stdout);
+    state.counters["mode_switch_ms"] = switchMs;
+    state.counters["page_back_ms"] = pageBackMs;
+    state.counters["first_back_step_ms"] = backStepMs;
+}
+
+BENCHMARK(BM_LargeText)->ArgName("percent")->Arg(10)->Arg(50)->Arg(97)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

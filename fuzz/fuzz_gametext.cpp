@@ -40,11 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check((p.status == GameTextStatus::Ok) == !p.units.empty());
     for (const GameWordRec& rec : p.units) {
         if (game == kSearchScanGame) {
-            const size_t n = terminated(rec.word);
-            check(n > 0 && n <= kMaxSearchToken);
+            // One token each: a line end, a run of spaces, or a word with neither.
             const std::string_view w = rec.wordText();
-            if (w[0] != ' ' && w[0] != '\r')
-                check(n <= kMaxSearchWord && w.find(' ') == std::string_view::npos);
+            check(!w.empty());
+            if (SearchTokenReader::isLineEndToken(w))
+                continue;
+            if (w[0] == ' ')
+                check(w.find_first_not_of(' ') == std::string_view::npos);
+            else
+                check(w.find_first_of(" \r\n") == std::string_view::npos && w.find('\0') == std::string_view::npos);
         } else {
             for (int i = 0; i < gameTextFieldCount(game); ++i)
                 check(terminated(rec.text[i]) <= kMaxGameText);

@@ -2,15 +2,19 @@
 //
 // Plays the Eye-Span game in a shown panel on the offscreen platform at the
 // Custom level with flash times of 150, 205, 250 and 1000 ms (the Tachistoscope
-// levels 10, 5 and 1 and the base flash), nobody answering. A flash is on
-// screen from the end of the view's paint that shows the words to the end of
-// the paint that clears them (an event filter runs the view's paint itself and
+// levels 10, 5 and 1 and the base flash), nobody answering; then the
+// Tachistoscope at its levels 1, 5 and 10 (250, 205, 150 ms) and the Flash Card
+// at its levels 1 and 10 (995, 500 ms), answering each question at once, right
+// and wrong in turn (so no game is won and the level stays). A flash is on
+// screen from the end of the view's paint that shows it to the end of the
+// paint that clears it (an event filter runs the view's paint itself and
 // notes the moment after it). For each flash time it prints the error of that
 // span against the flash time: p50, p99 and max in ms, as
 //   flash set_ms=<x> p50_err_ms=<x> p99_err_ms=<x> max_err_ms=<x>
-// Every tenth missed flash stops the game; the benchmark starts it again.
+//   tachistoscope set_ms=<x> ...       flashcard set_ms=<x> ...
+// Every tenth missed Eye-Span flash stops the game; the benchmark starts it again.
 //
-//   quickleaf_flash_bench [flashes [ms...]]     (default: 30 flashes at 150, 205, 250, 1000)
+//   quickleaf_flash_bench [flashes [ms...]]     (default: 30 flashes; ms: the Eye-Span times)
 
 #include <QApplication>
 #include <QDir>
@@ -27,12 +31,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/users/LeafAdmin.h"
 #include "games/core/GameOptions.h"
 #include "games/panels/EyeSpanGamePanels.h"
+#include "games/panels/FlashGamePanels.h"
+#include "games/panels/Game3View.h"
 #include "games/panels/Game1View.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AppPaths.h"
@@ -52,29 +60,34 @@ void wait(int ms)
     loop.exec();
 }
 
-// Runs the view's paint, then notes when the words came and went.
+// Runs a view's paint, then notes when its flash came and went.
 class FlashRecorder : public QObject {
 public:
-    explicit FlashRecorder(Game1View* view) : m_view(view) {}
+    FlashRecorder(QWidget* painted, std::function<bool()> showing) : m_painted(painted), m_showing(std::move(showing))
+    {
+        m_painted->installEventFilter(this);
+    }
+    ~FlashRecorder() override { m_painted->removeEventFilter(this); }
     std::vector<int64_t> spansUs;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_view || event->type() != QEvent::Paint)
+        if (watched != m_painted || event->type() != QEvent::Paint)
             return false;
-        static_cast<QObject*>(m_view)->event(event);
+        static_cast<QObject*>(m_painted)->event(event);
         const int64_t at = nowUs();
-        const bool words = m_view->state() == Game1View::kWords;
-        if (words && !m_shown)
+        const bool shown = m_showing();
+        if (shown && !m_shown)
             m_shownAt = at;
-        else if (!words && m_shown)
+        else if (!shown && m_shown)
             spansUs.push_back(at - m_shownAt);
-        m_shown = words;
+        m_shown = shown;
         return true;
     }
 
 private:
-    Game1View* m_view;
+    QWidget* m_painted;
+    std::function<bool()> m_showing;
     bool m_shown = false;
     int64_t m_shownAt = 0;
 };
@@ -93,6 +106,18 @@ struct Result {
     size_t flashes;
     double p50, p99, max;
 };
+
+Result summarize(int flashMs, const std::vector<int64_t>& spansUs)
+{
+    Result r{flashMs, spansUs.size(), 0, 0, 0};
+    std::vector<double> errors;
+    for (int64_t span : spansUs)
+        errors.push_back(std::fabs(double(span) / 1000.0 - flashMs));
+    r.p50 = percentile(errors, 0.50);
+    r.p99 = percentile(errors, 0.99);
+    r.max = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
+    return r;
+}
 
 Result play(EyeSpanGamePanel& panel, FlashRecorder& recorder, int flashMs, int flashes)
 {
@@ -113,15 +138,46 @@ Result play(EyeSpanGamePanel& panel, FlashRecorder& recorder, int flashMs, int f
     }
     engine.keyDown(GameEngine::Key::Space);
     wait(120); // the stop's tick clears the view
+    return summarize(flashMs, recorder.spansUs);
+}
 
-    Result r{flashMs, recorder.spansUs.size(), 0, 0, 0};
-    std::vector<double> errors;
-    for (int64_t span : recorder.spansUs)
-        errors.push_back(std::fabs(double(span) / 1000.0 - flashMs));
-    r.p50 = percentile(errors, 0.50);
-    r.p99 = percentile(errors, 0.99);
-    r.max = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
-    return r;
+// Turns of game 3 or 4 at a level: Space, the flash, the answer at once.
+Result playTurns(FlashPanel& panel, FlashRecorder& recorder, int level, int flashes)
+{
+    FlashGameEngine& engine = panel.flash();
+    GameOptionsRec o = engine.options();
+    GameOptions::getValuesForGameAndLevelGameOptionsList(panel.gameNumber(), level, &o, &engine.textList().list());
+    o.bEnableSound = 0;
+    engine.applyOptions(o);
+
+    recorder.spansUs.clear();
+    bool right = true;
+    while (static_cast<int>(recorder.spansUs.size()) < flashes) {
+        if (engine.answerOpen()) {
+            engine.questionAnswered(right ? engine.answerText() : std::string());
+            right = !right;
+        }
+        if (engine.state() == GameEngine::kIdle)
+            engine.keyDown(GameEngine::Key::Space);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    engine.keyDown(GameEngine::Key::Space);
+    wait(120);
+    return summarize(o.flashTime, recorder.spansUs);
+}
+
+bool showPanel(GameBasePanel& panel)
+{
+    if (!panel.initialize()) {
+        std::fprintf(stderr, "the game did not start\n");
+        return false;
+    }
+    panel.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (!(panel.windowHandle() && panel.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        wait(10);
+    return true;
 }
 
 // Messages would wait for a click; the benchmark answers them at once.
@@ -159,30 +215,42 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dataDir + "Users");
     LeafAdmin::instance().setTheUser("Bench");
 
-    EyeSpanGamePanel panel;
-    if (!panel.initialize()) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
+    std::vector<std::pair<const char*, Result>> results;
+    {
+        EyeSpanGamePanel panel;
+        if (!showPanel(panel))
+            return 1;
+        FlashRecorder recorder(panel.view(), [&] { return panel.view()->state() == Game1View::kWords; });
+        for (int ms : times) {
+            results.emplace_back("flash", play(panel, recorder, ms, flashes));
+            std::printf("# eye-span %d ms: %zu flashes\n", ms, results.back().second.flashes);
+            std::fflush(stdout);
+        }
+        panel.engine().finish();
     }
-    panel.show();
-    QElapsedTimer shown;
-    shown.start();
-    while (!(panel.windowHandle() && panel.windowHandle()->isExposed()) && shown.elapsed() < 5000)
-        wait(10);
-    FlashRecorder recorder(panel.view());
-    panel.view()->installEventFilter(&recorder);
-
-    std::vector<Result> results;
-    for (int ms : times) {
-        results.push_back(play(panel, recorder, ms, flashes));
-        std::printf("# %d ms: %zu flashes\n", ms, results.back().flashes);
-        std::fflush(stdout);
+    const std::pair<const char*, std::vector<int>> flashGames[] = {{"tachistoscope", {1, 5, 10}},
+                                                                   {"flashcard", {1, 10}}};
+    for (const auto& [name, levels] : flashGames) {
+        std::unique_ptr<FlashPanel> panel;
+        if (std::string(name) == "tachistoscope")
+            panel = std::make_unique<TachistoscopeGamePanel>();
+        else
+            panel = std::make_unique<FlashCardGamePanel>();
+        if (!showPanel(*panel))
+            return 1;
+        Game3View* view = panel->view();
+        FlashRecorder recorder(view->flashArea(), [view] { return view->state() == Game3View::kFlashText; });
+        for (int level : levels) {
+            results.emplace_back(name, playTurns(*panel, recorder, level, flashes));
+            std::printf("# %s level %d: %zu flashes\n", name, level, results.back().second.flashes);
+            std::fflush(stdout);
+        }
+        panel->engine().finish();
     }
-    std::printf("# on screen: from the end of the paint that shows the words to the end of the one that clears them\n");
-    for (const Result& r : results)
-        std::printf("flash set_ms=%d p50_err_ms=%.3f p99_err_ms=%.3f max_err_ms=%.3f\n", r.setMs, r.p50, r.p99,
+    std::printf("# on screen: from the end of the paint that shows the flash to the end of the one that clears it\n");
+    for (const auto& [name, r] : results)
+        std::printf("%s set_ms=%d p50_err_ms=%.3f p99_err_ms=%.3f max_err_ms=%.3f\n", name, r.setMs, r.p50, r.p99,
                     r.max);
-    panel.engine().finish();
     platform::AlertPresenter::setInstance(nullptr);
     return 0;
 }

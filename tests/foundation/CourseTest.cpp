@@ -148,7 +148,7 @@ TEST(CourseParse, AFileOutsideTheFormatFailsClearlyWithItsLine)
         {"READING_TIPS\n\"n\"\n\"d\"\n\"" + std::string(33, 't') + "\"\n", CourseError::ValueTooLong, 4},
         {hundred + warmUp(), CourseError::TooManyActivities, 401},
         {warmUp() + "GAME2\n\"n\"\n\"d\"\n", CourseError::Truncated, 8},
-        {"/" + line999 + "a\n" + warmUp(), CourseError::LineTooLong, 1},
+        {line999 + "a\n" + warmUp(), CourseError::LineTooLong, 1},
     };
     auto def = newDef();
     for (const Case& c : cases) {
@@ -166,9 +166,13 @@ TEST(CourseParse, AFileOutsideTheFormatFailsClearlyWithItsLine)
         "READING_TIPS\n\"n\"\n\"d\"\n\"" + std::string(32, 't') + "\"\n",
         hundred,
         "/" + line999.substr(1) + "\n" + warmUp(),
+        // A comment is a comment however long it runs.
+        "/" + line999 + "GAME1 " + line999 + line999 + "\n" + warmUp(),
     };
-    for (const std::string& t : fits)
+    for (const std::string& t : fits) {
         EXPECT_TRUE(Course::parseCourseDef(t, *def).ok()) << t.substr(0, 60);
+        EXPECT_EQ(def->count, t == hundred ? 100 : 1);
+    }
     EXPECT_EQ(Course::parseCourseDef(hundred, *def).ok() ? def->count : -1, 100);
 }
 
@@ -267,6 +271,21 @@ TEST_F(CourseStore, AMissingOrMalformedCourseIsReportedAndTriedAgainNextTime)
     EXPECT_FALSE(course.getCourseDefFromSetNameAndName(def, "Set", "Fifty%2"));
     EXPECT_TRUE(alerts.lastText().contains("\"Fifty%2\"")) << alerts.lastText().toStdString();
     EXPECT_TRUE(alerts.lastText().contains("line 9")) << alerts.lastText().toStdString();
+}
+
+TEST_F(CourseStore, ACourseTypedInUtf8ReadsAsItsNamesAreStored)
+{
+    writeCourse("Set", "Caf\xC3\xA9", "// Caf\xC3\xA9 au lait\nWARM_UP_DRILL\n\"Caf\xC3\xA9\"\n\"cr\xC3\xA8me\"\n\"R\xC3\xA9sum\xC3\xA9\"\n");
+    Course course;
+    ASSERT_TRUE(course.initFromSetName("Set"));
+    ASSERT_EQ(course.count(), 1);
+    EXPECT_STREQ(course.getCourseTitleCStringAtIndex(0), "Caf\x8E");
+    CourseDef* def = nullptr;
+    ASSERT_TRUE(course.getCourseDefFromSetNameAndName(def, "Set", course.getCourseTitleCStringAtIndex(0)));
+    ASSERT_EQ(def->count, 1);
+    EXPECT_STREQ(def->activities[0].warmUpDrill.name, "Caf\x8E");
+    EXPECT_STREQ(def->activities[0].warmUpDrill.description, "cr\x8Fme");
+    EXPECT_STREQ(def->activities[0].warmUpDrill.drill, "R\x8Esum\x8E"); // as the drill is named in its store
 }
 
 TEST_F(CourseStore, NamesThatWouldLeaveTheSetFolderAreRefused)

@@ -411,41 +411,92 @@ TEST_F(LeafFileTest, FilesTooLargeForABufferAreReported)
 
 TEST_F(LeafFileTest, ReadingMaterialIsMacRoman)
 {
+    using Encoding = leaffile::DecodeReport::Encoding;
     struct Case {
         const char* what;
         std::string file;
         std::string text;
+        Encoding encoding;
+        int64_t lost;
     } cases[] = {
-        {"UTF-8 converted", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve \xE2\x82\xAC\r\n", "caf\x8E \xD1 na\x95ve \xDB\r\n"},
-        {"byte-order mark dropped", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \x8E"},
-        {"combining accents composed", "Cafe\xCC\x81 \xE6\xBC\xA2", "Caf\x8E ?"},
-        {"characters outside Mac Roman", "\xE6\xBC\xA2\xE5\xAD\x97 ok \xCE\xA9", "?? ok \xBD"},
-        {"not UTF-8: Mac Roman as it stands", "caf\x8E \xD1", "caf\x8E \xD1"},
-        {"binary: every byte kept", "\x00\x01\xFF\xFE" "abc\x00" "def"s, "\x00\x01\xFF\xFE" "abc\x00" "def"s},
-        {"UTF-8 with NUL bytes keeps what follows", "ab\x00" "cd \xC3\xA9"s, "ab\x00" "cd \x8E"s},
-        {"empty", "", ""},
+        {"ASCII as it stands", "plain text\r\n", "plain text\r\n", Encoding::Ascii, 0},
+        {"UTF-8 converted", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve \xE2\x82\xAC\r\n", "caf\x8E \xD1 na\x95ve \xDB\r\n",
+         Encoding::Utf8, 0},
+        {"byte-order mark dropped", "\xEF\xBB\xBFHi \xC3\xA9", "Hi \x8E", Encoding::Utf8, 0},
+        {"combining accents composed", "Cafe\xCC\x81 \xE6\xBC\xA2", "Caf\x8E ?", Encoding::Utf8, 1},
+        {"characters outside Mac Roman counted", "\xE6\xBC\xA2\xE5\xAD\x97 ok \xCE\xA9 \xD0\x96", "?? ok \xBD ?",
+         Encoding::Utf8, 3},
+        {"Latin-1 is Windows-1252", "r\xE9sum\xE9 na\xEFve", "r\x8Esum\x8E na\x95ve", Encoding::Windows1252, 0},
+        {"Windows-1252 quotes, dash and euro", "\x93quoted\x94 \x96 5\x80", "\xD2quoted\xD3 \xD0 5\xDB",
+         Encoding::Windows1252, 0},
+        {"one bad byte in UTF-8 spoils nothing else", "caf\xC3\xA9 \xE9t\xC3\xA9 na\xC3\xAFve", "caf\x8E ?t\x8E na\x95ve",
+         Encoding::Utf8, 1},
+        {"UTF-16, little end first", "\xFF\xFE" "c\0a\0f\0\xE9\0 \0\x16\x04"s, "caf\x8E ?", Encoding::Utf16, 1},
+        {"UTF-16, big end first, a pair", "\xFE\xFF\0H\0i\xD8\x3D\xDE\x00\0!"s, "Hi?!", Encoding::Utf16, 1},
+        {"a stray NUL is no binary", "ab\x00" "cd \xC3\xA9"s, "ab\x00" "cd \x8E"s, Encoding::Utf8, 0},
+        {"empty", "", "", Encoding::Ascii, 0},
         {"a mark inside the text is no byte-order mark", "a\xEF\xBB\xBFz",
-         "a" + platform::MacRoman::fromUtf8("\xEF\xBB\xBF") + "z"},
-        // Texts longer than the decoder's slices of 1 MB.
-        {"an accent across a slice end", std::string((1u << 20) - 1, 'a') + "e\xCC\x81z",
-         std::string((1u << 20) - 1, 'a') + "\x8Ez"},
-        {"not UTF-8 only near the end", std::string(3u << 20, 'a') + "\xC3\xA9\xFF",
-         std::string(3u << 20, 'a') + "\xC3\xA9\xFF"},
+         "a" + platform::MacRoman::fromUtf8("\xEF\xBB\xBF") + "z", Encoding::Utf8, 1},
+        {"an accent after a long ASCII stretch", std::string((1u << 20) - 1, 'a') + "e\xCC\x81z",
+         std::string((1u << 20) - 1, 'a') + "\x8Ez", Encoding::Utf8, 0},
+        {"a bad byte only near the end", std::string(3u << 20, 'a') + "\xC3\xA9\xFF",
+         std::string(3u << 20, 'a') + "\x8E?", Encoding::Utf8, 1},
+        {"a transliteration longer than its bytes", "\xC2\xBD", platform::MacRoman::fromUtf8("\xC2\xBD"),
+         Encoding::Utf8, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int32_t size = -1;
-        Buffer b(LeafFile::readBufferFromFileCFWithSizeIsPDF(put("material.txt", c.file), size, false));
+        LeafFile::MaterialReport report;
+        Buffer b(LeafFile::readMaterialFromFile(put("material.txt", c.file), false, size, &report, {}));
         expectText(b.get(), size, c.text);
+        EXPECT_EQ(report.decode.encoding, c.encoding);
+        EXPECT_EQ(report.decode.lostCharacters, c.lost);
     }
     EXPECT_TRUE(alerts.shown.empty());
+}
 
-    // Cleaning a binary file drops its control bytes and keeps the rest.
+TEST_F(LeafFileTest, BinaryFilesAreRefused)
+{
+    std::string program = "\x7F" "ELF\x02\x01\x01"s;
+    for (int i = 0; i < 500; ++i)
+        program += "\x00\x00\x10\x00main\x00\x01"s;
+    std::string picture = "\x89PNG\r\n\x1A\n"s;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 4000; ++i)
+        picture.push_back(static_cast<char>(rng() & 0x1F)); // mostly control bytes
+    for (const std::string& bytes : {program, picture, "\x00\x01\xFF\x02" "abc\x00" "def\x07"s}) {
+        int32_t size = 0;
+        LeafFile::MaterialReport report;
+        EXPECT_EQ(LeafFile::readMaterialFromFile(put("photo.txt", bytes), false, size, &report, {}), nullptr);
+        EXPECT_TRUE(report.notText);
+        EXPECT_EQ(size, 0);
+    }
+    ASSERT_EQ(alerts.shown.size(), 3u);
+    EXPECT_EQ(alerts.lastText(),
+              "The file \"photo.txt\" does not look like a text: it holds the bytes of a program or a picture.");
+}
+
+TEST_F(LeafFileTest, LongReadsReportProgressAndCanBeStopped)
+{
+    const std::string path = put("long.txt", std::string(20u << 20, 'w') + "\xC3\xA9");
+    std::vector<int64_t> seen;
     int32_t size = 0;
-    Buffer b(LeafFile::readBufferFromFileCFWithSizeIsPDF(put("bin.dat", "\x00\x01\xFF\x02" "abc\x00" "def\x07"s), size,
-                                                         false));
-    EXPECT_EQ(std::string(b.get(), static_cast<size_t>(LeafFile::cleanDataWithSizeRemoveAtSign(b.get(), size, true))),
-              "abcdef");
+    LeafFile::MaterialReport report;
+    Buffer b(LeafFile::readMaterialFromFile(path, false, size, &report, [&](int64_t done, int64_t total) {
+        EXPECT_EQ(total, (20 << 20) + 2);
+        seen.push_back(done);
+        return true;
+    }));
+    ASSERT_NE(b.get(), nullptr);
+    EXPECT_EQ(size, (20 << 20) + 1);
+    EXPECT_GE(seen.size(), 4u) << "reading and decoding both report";
+    EXPECT_FALSE(report.cancelled);
+
+    EXPECT_EQ(LeafFile::readMaterialFromFile(path, false, size, &report, [](int64_t, int64_t) { return false; }),
+              nullptr);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_TRUE(alerts.shown.empty()) << "a stopped read says nothing";
 }
 
 TEST_F(LeafFileTest, ReadingMaterialConvertsAsTheCodecDoes)
@@ -512,8 +563,6 @@ TEST_F(LeafFileTest, PdfWithoutTextOrLocked)
     } cases[] = {
         {"image only", fixture("image.pdf"), noText, fixture("image.pdf")},
         {"path in Mac Roman", data() + "B\xC3\xBC" "cher/scan.pdf", noText, data() + "B\x9F" "cher/scan.pdf"},
-        {"no PDF at all", put("fake.pdf", "just some text"), noText, data() + "fake.pdf"},
-        {"missing", data() + "gone.pdf", noText, data() + "gone.pdf"},
         {"locked (a user password)", fixture("locked.pdf"), locked, fixture("locked.pdf")},
     };
     for (const auto& c : cases) {
@@ -529,6 +578,16 @@ TEST_F(LeafFileTest, PdfWithoutTextOrLocked)
         EXPECT_EQ(std::string(b.get(), static_cast<size_t>(size)), c.text + c.shownPath);
     }
     EXPECT_TRUE(alerts.shown.empty());
+
+    // A damaged PDF, or a text with a PDF's name, is no PDF; a missing one
+    // is reported as any missing file.
+    int32_t size = 0;
+    EXPECT_EQ(LeafFile::readBufferFromFileCFWithSizeIsPDF(put("fake.pdf", "just some text"), size, true), nullptr);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.lastText(), "The file \"fake.pdf\" could not be read as a PDF: it is damaged or no PDF at all.");
+    EXPECT_EQ(LeafFile::readBufferFromFileCFWithSizeIsPDF(data() + "gone.pdf", size, true), nullptr);
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.lastText(), LeafError::fromCode(260).description);
 }
 
 } // namespace

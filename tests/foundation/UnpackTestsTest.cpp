@@ -323,6 +323,11 @@ TEST_F(UnpackTestsTest, ProgressWindowShowsTheFileBeingWritten)
     UnpackTests unpacker(&window);
     ASSERT_TRUE(unpacker.startUnpackingInto("pktsts", kSet));
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Installing Tests");
+    EXPECT_EQ(window.headingLabel()->text(), "Installing Tests");
+    EXPECT_EQ(window.lineLabel()->text(),
+              platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("UnpackProgressLine")));
+    EXPECT_TRUE(window.lineLabel()->text().contains("comprehension tests"));
     EXPECT_EQ(window.progressBar()->maximum(), 2);
     unpacker.myTimer();
     EXPECT_EQ(window.titleLabel()->text(), "Story 01.sty");

@@ -31,15 +31,6 @@ protected:
         EXPECT_TRUE(decodeGameValsRec(readFile(scoreFile(game)), rec));
         return rec;
     }
-    // Colours in the view's picture.
-    static int countPixels(const QImage& image, QColor color)
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += image.pixelColor(x, y) == color;
-        return n;
-    }
     QImage picture() { return view().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 

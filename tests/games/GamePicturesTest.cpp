@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "GamePictures.h"
 #include "GameTestSupport.h"
 #include "games/core/GameOptions.h"
 #include "games/panels/EyeSpanGamePanels.h"
@@ -26,50 +27,6 @@ namespace {
 
 class GamePicturesTest : public EyeSpanPanelFixture {
 protected:
-
-    // Each visible child of the window lies inside it, and the labels and
-    // buttons have room for their text; siblings in one layout do not overlap.
-    static void expectLaidOut(QWidget& window)
-    {
-        const QRect inside = window.rect();
-        const auto children = window.findChildren<QWidget*>();
-        std::vector<QWidget*> shown;
-        for (QWidget* w : children) {
-            if (!w->isVisibleTo(&window) || w->isWindow())
-                continue;
-            const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(inside.contains(r)) << w->metaObject()->className() << " " << w->objectName().toStdString();
-            if (auto* b = qobject_cast<QPushButton*>(w)) {
-                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
-            }
-            if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
-                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
-            }
-            if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
-                shown.push_back(w);
-        }
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                const QRect a(shown[i]->mapTo(&window, QPoint(0, 0)), shown[i]->size());
-                const QRect b(shown[j]->mapTo(&window, QPoint(0, 0)), shown[j]->size());
-                EXPECT_FALSE(a.intersects(b)) << shown[i]->metaObject()->className() << " / "
-                                              << shown[j]->metaObject()->className();
-            }
-    }
-
-    // What the screen shows of the window (its own picture where the
-    // platform grabs no screen).
-    static void save(QWidget& window, const std::string& name)
-    {
-        QApplication::processEvents();
-        QPixmap shot;
-        if (QScreen* screen = window.screen(); screen && QGuiApplication::platformName() == "xcb")
-            shot = screen->grabWindow(window.winId());
-        if (shot.isNull())
-            shot = window.grab();
-        EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::outputDir() + name)));
-    }
-
     // Plays a few turns and stops with the words of a flash on screen.
     void playToAFlash(int rightAnswers)
     {
@@ -90,8 +47,8 @@ TEST_F(GamePicturesTest, EyeSpanAtLevelSix)
     GameOptions::getValuesForGameAndLevelGameOptionsList(1, 6, &o, &p.engine().textList().list());
     p.engine().applyOptions(o);
     playToAFlash(4);
-    expectLaidOut(p);
-    save(p, "game-eyespan.png");
+    gamepictures::expectLaidOut(p);
+    gamepictures::save(p, "game-eyespan.png");
 }
 
 TEST_F(GamePicturesTest, EyeSpanComprehensionLightOnBlack)
@@ -103,8 +60,8 @@ TEST_F(GamePicturesTest, EyeSpanComprehensionLightOnBlack)
     p.engine().applyOptions(o);
     playToAFlash(6);
     EXPECT_FALSE(p.keyWordLabel()->text().isEmpty());
-    expectLaidOut(p);
-    save(p, "game-eyespancomp.png");
+    gamepictures::expectLaidOut(p);
+    gamepictures::save(p, "game-eyespancomp.png");
 }
 
 TEST_F(GamePicturesTest, TheOptionsSheetAtTheCustomLevel)
@@ -114,8 +71,8 @@ TEST_F(GamePicturesTest, TheOptionsSheetAtTheCustomLevel)
         GameOptionsPanel& s = *p.mGameOptionsPanel;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&s));
         QTest::mouseClick(s.mCustomLevelButton, Qt::LeftButton);
-        expectLaidOut(s);
-        save(s, "game-options.png");
+        gamepictures::expectLaidOut(s);
+        gamepictures::save(s, "game-options.png");
         QTest::mouseClick(s.mCancelButton, Qt::LeftButton);
     });
     QTest::mouseClick(p.mOptionsButton, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QTest>
 
 #include "../foundation/UserStoreTest.h"
@@ -58,6 +59,16 @@ protected:
     RandomSource random;
     RecordingSounds sounds;
 };
+
+// Pixels of that colour in a picture of a view.
+inline int countPixels(const QImage& image, QColor color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == color;
+    return n;
+}
 
 // Notes what the engine reported to its panel.
 class RecordingHost : public GameHost {

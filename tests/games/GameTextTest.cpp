@@ -105,14 +105,20 @@ TEST(GameTextFormat, SearchTextsAreWordsSpacesAndLineEnds)
         tokens.emplace_back(r.wordText());
     EXPECT_EQ(tokens, (V{"Two", "  ", "words", "\r", "end", "\r", "x", "\r"}));
 
-    const GameTextParse spaces = parseGameText(5, "a" + std::string(100, ' ') + "b");
+    // Tokens are held whole: a long run of spaces is one token, a long word is one word.
+    const GameTextParse spaces = parseGameText(5, "a" + std::string(100, ' ') + "b\r\n");
     ASSERT_EQ(spaces.status, GameTextStatus::Ok);
-    EXPECT_EQ(spaces.units.size(), 5u); // 43 + 43 + 14 spaces between the words
+    ASSERT_EQ(spaces.units.size(), 4u);
+    EXPECT_EQ(spaces.units[1].wordText().size(), 100u);
+    const GameTextParse longWord = parseGameText(5, "ok " + std::string(300, 'w') + "\r\n");
+    ASSERT_EQ(longWord.status, GameTextStatus::Ok);
+    EXPECT_EQ(longWord.units[2].wordText(), std::string(300, 'w'));
 
+    // No word, or no line end: nothing to search in.
     EXPECT_EQ(parseGameText(5, "   \r\n \r\n").status, GameTextStatus::NoLines);
     EXPECT_EQ(parseGameText(5, "").status, GameTextStatus::NoLines);
-    EXPECT_EQ(parseGameText(5, "ok " + std::string(41, 'w')).status, GameTextStatus::BadLine);
-    EXPECT_EQ(parseGameText(5, "ok " + std::string(40, 'w')).status, GameTextStatus::Ok);
+    EXPECT_EQ(parseGameText(5, "words but no line end").status, GameTextStatus::NoLines);
+    EXPECT_EQ(parseGameText(5, std::string("a\0b\r\n", 5)).status, GameTextStatus::BadLine);
 }
 
 // ---------------------------------------------------------------- the store

@@ -58,6 +58,20 @@ TEST_F(AboutTest, ShowsTheDisplayNameVersionAndLogoOnlyWhenNotVisible)
     EXPECT_EQ(about.mVersionStr->text(), "Version " + ObjUtils::version());
 }
 
+TEST_F(AboutTest, EscapeAndItsCloseButtonCloseIt)
+{
+    LeafAbout about;
+    ASSERT_TRUE(about.showAbout());
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+    ASSERT_TRUE(about.showAbout());
+    QPushButton* close = button(about, StringTables::text("Display", "CloseButton"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    close->click();
+    EXPECT_FALSE(about.isVisible());
+}
+
 class TipsTest : public testsupport::DataFolderTest {
 protected:
     void SetUp() override

@@ -180,10 +180,11 @@ TEST_F(ControlViewTest, ReadOutsFormatTheirValues)
     };
     const Case cases[] = {
         {"SetReadTimerNotification", 5999, "mReadTimerRo", "99:59"},
-        {"SetReadTimerNotification", 6000, "mReadTimerRo", "99:+"},
+        {"SetReadTimerNotification", 6000, "mReadTimerRo", "1:40:00"},
+        {"SetReadTimerNotification", 360000, "mReadTimerRo", "100:00:00"},
         {"SetReadTimerNotification", 65, "mReadTimerRo", "01:05"},
         {"SetCompletionETANotification", 0, "mCompletionETARo", "00:00"},
-        {"SetCompletionETANotification", 6001, "mCompletionETARo", "99:+"},
+        {"SetCompletionETANotification", 6001, "mCompletionETARo", "1:40:01"},
         {"SetCompletionETANotification", -90, "mCompletionETARo", "00:00"},
         {"SetWordsPerMinuteNotification", -1, "mLastActualWPMRo", "?"},
         {"SetWordsPerMinuteNotification", 0, "mLastActualWPMRo", "0"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,6 +63,25 @@ TEST_F(DispImgTest, LoadsTheFixtureDrill)
     EXPECT_EQ(drill.currentIndex(), 3);
     EXPECT_FALSE(drill.incrementImage());
     EXPECT_EQ(drill.getCurrentImage()->displaySeconds, 4);
+}
+
+TEST_F(DispImgTest, ADrillTypedInUtf8FindsItsPictures)
+{
+    // Pictures of a folder of this test's own.
+    const std::string shared = platform::AppPaths::sharedSupportDir();
+    platform::AppPaths::setSharedSupportDir(data() + "Support/");
+    const std::string pictures = data() + "Support/ImageDrills/";
+    std::filesystem::create_directories(pictures);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictures + "Caf\xC3\xA9.png")));
+    writeFile("DrillText/Images/Menu.txt", "/ one\n/ QUICKLEAF IMAGE FILE\n0, 0, 0\nImageDrills/Caf\xC3\xA9.png, 1, 5, 5, 2, 0\n");
+    DispImg drill;
+    drill.loadImgFromSetAndFile("Images", "Menu");
+    platform::AppPaths::setSharedSupportDir(shared);
+    ASSERT_EQ(drill.count(), 1);
+    EXPECT_TRUE(drill.getCurrentImage()->hasImage());
+    EXPECT_EQ(drill.getCurrentImage()->width, 40);
 }
 
 TEST_F(DispImgTest, MissingFileAndEmptyListAreQuiet)

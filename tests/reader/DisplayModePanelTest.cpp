@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
@@ -144,6 +145,30 @@ TEST_F(DisplayModePanelTest, ChoosingAModeResetsTheOptionRowAndTheRange)
     QTest::mouseClick(panel.mDisplayModeTableView->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
     EXPECT_EQ(selected(panel.mDisplayModeTableView), 2);
     EXPECT_EQ(selected(panel.mDisplayModeOptionsTableView), 1);
+}
+
+TEST_F(DisplayModePanelTest, TheTablesStayWhereTheyAreWhateverTheOptionHides)
+{
+    storeMode(2, 0, 3); // number, stepper and remainder box shown
+    SetDisplayModePanel panel;
+    panel.initialize();
+    showPanel(panel);
+    const auto where = [&] {
+        QApplication::processEvents();
+        return std::pair{panel.mDisplayModeTableView->mapToGlobal(QPoint()),
+                         panel.mDisplayModeOptionsTableView->mapToGlobal(QPoint())};
+    };
+    const auto before = where();
+    const QSize size = panel.size();
+    clickRow(panel.mDisplayModeTableView, 4); // Formatted Page, "No Highlighting": the number row hides
+    ASSERT_TRUE(panel.mDisplayModeOptionsCountEdit->isHidden());
+    EXPECT_EQ(where(), before);
+    clickRow(panel.mDisplayModeOptionsTableView, 2); // fixations: the number shows, the box stays hidden
+    EXPECT_EQ(where(), before);
+    clickRow(panel.mDisplayModeTableView, 2);
+    EXPECT_FALSE(panel.mDisplayModeOptionsResidualCheck->isHidden());
+    EXPECT_EQ(where(), before);
+    EXPECT_EQ(panel.size(), size);
 }
 
 TEST_F(DisplayModePanelTest, WhatEachOptionShows)

@@ -84,13 +84,14 @@ TEST(FontColorRules, StoredNamesFindTheirFaceAgain)
             const auto name = fc::storedFontName(chosen);
             ASSERT_TRUE(name.has_value());
             EXPECT_LE(name->size(), 127u);
+            const QFont found = ObjUtils::fontWithNameSize(QString::fromStdString(*name), 20);
             const QRawFont want = QRawFont::fromFont(chosen);
-            const QRawFont got = QRawFont::fromFont(ObjUtils::fontWithNameSize(QString::fromStdString(*name), 20));
-            EXPECT_EQ(got.familyName(), want.familyName()) << *name;
+            const QRawFont got = QRawFont::fromFont(found);
+            // The very face: its own PostScript name, weight and slant (a
+            // face may be listed under two family names).
+            EXPECT_EQ(ObjUtils::postScriptNameOfFont(found), ObjUtils::postScriptNameOfFont(chosen)) << *name;
             EXPECT_EQ(got.weight() >= QFont::Bold, want.weight() >= QFont::Bold) << *name;
-            if (name->find('-') != std::string::npos) {
-                EXPECT_EQ(got.styleName(), want.styleName()) << *name;
-            }
+            EXPECT_EQ(QFontInfo(found).italic(), QFontInfo(chosen).italic()) << *name;
             ++faces;
         }
     }
@@ -265,6 +266,34 @@ TEST_F(FontColorsPanelTest, TheFontChooserSetsSizeAndNameAndCancelClosesIt)
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_STREQ(fileOptions().font.fontName, "ArialMT");
     EXPECT_TRUE(posts.empty());
+}
+
+TEST_F(FontColorsPanelTest, TheStyleChosenIsTheStyleTheReaderDraws)
+{
+    SetFontAndColorsPanel panel;
+    panel.initialize();
+    showPanel(panel);
+    click(button(panel, display("FontColorsFont")));
+    QFontDialog* chooser = panel.fontPanel();
+    ASSERT_NE(chooser, nullptr);
+    // Faces whose style is not in their name, and plain ones.
+    const std::pair<const char*, const char*> faces[] = {{"DejaVu Sans Condensed", "Bold Oblique"},
+                                                         {"DejaVu Serif Condensed", "Italic"},
+                                                         {"Liberation Serif", "Bold Italic"},
+                                                         {"DejaVu Sans Mono", "Oblique"},
+                                                         {"Liberation Sans", "Regular"}};
+    for (const auto& [family, style] : faces) {
+        SCOPED_TRACE(std::string(family) + " " + style);
+        const QFont picked = QFontDatabase::font(family, style, 24);
+        chooser->setCurrentFont(picked); // as the user picks
+        const QFont reader = ObjUtils::fontWithNameSize(panel.workingCopy().fontName, panel.workingCopy().size);
+        // The same face (a condensed face may answer to two family names).
+        EXPECT_EQ(ObjUtils::postScriptNameOfFont(reader), ObjUtils::postScriptNameOfFont(picked));
+        const QFontInfo sample(picked);
+        const QFontInfo drawn(reader);
+        EXPECT_EQ(drawn.bold(), sample.bold());
+        EXPECT_EQ(drawn.italic(), sample.italic());
+    }
 }
 
 TEST_F(FontColorsPanelTest, ThePreviewDrawsTheTextCentredWithTheHighlightAfterIt)

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -354,8 +356,9 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         {"utf8.txt", "Caf\xC3\xA9 cr\xC3\xA8me", "File: utf8.txt (2 Words)", "Caf\x8E cr\x8Fme"},
         {"at.txt", "mail @home now", "File: at.txt (3 Words)", "mail home now"},
         {"trailing.txt", "one two  ", "File: trailing.txt (2 Words)", "one two"},
-        {"empty.txt", "", "File: empty.txt (0 Words)", ""},
-        {"blank.txt", "  \n \n", "File: blank.txt (0 Words)", ""},
+        {"latin1.txt", "r\xE9sum\xE9", "File: latin1.txt (1 Words)", "r\x8Esum\x8E"},
+        {"greek.txt", "\xCE\xB1\xCE\xB2\xCE\xB3 abc", "File: greek.txt (2 Words; characters not shown: 3)",
+         "??? abc"},
         // A name is shown as it is, whatever "%" it holds.
         {"Fifty%2 %1.txt", "one two three", "File: Fifty%2 %1.txt (3 Words)", "one two three"},
     };
@@ -374,6 +377,65 @@ TEST_F(LeafControlTest, ReadingMaterialIsCleanedCountedAndNamed)
         control->paste();
         EXPECT_EQ(window->pacing().wordCount(), control->m_nWordCount) << text;
     }
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(LeafControlTest, EmptyAndBinaryFilesAreToldAtOnceAndLeaveTheTextOnScreen)
+{
+    logOn("Ann");
+    writeFile("kept.txt", "still here");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("kept.txt"), 0, false, false));
+    writeFile("empty.txt", "");
+    writeFile("blank.txt", "  \n \n");
+    static const char kPicture[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x02\0\0\0";
+    writeFile("photo.txt", std::string(kPicture, sizeof kPicture - 1));
+    writeFile("scan.pdf", "a text with the name of a PDF");
+    const struct {
+        const char* name;
+        bool pdf;
+        QString message;
+    } cases[] = {
+        {"empty.txt", false, QStringLiteral("The file \"empty.txt\" is empty: it holds no words to read.")},
+        {"blank.txt", false, QStringLiteral("The file \"blank.txt\" is empty: it holds no words to read.")},
+        {"photo.txt", false, errorText("NotTextErr").arg("photo.txt")},
+        {"scan.pdf", true, errorText("NotPdfErr").arg("scan.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.shown.clear();
+        EXPECT_FALSE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path(c.name), 0, false, c.pdf));
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].text, c.message);
+        EXPECT_EQ(shownText(), "still here");
+        EXPECT_EQ(label(), "File: kept.txt (2 Words)");
+    }
+}
+
+TEST_F(LeafControlTest, ALongLoadShowsItsProgressAndCanBeStopped)
+{
+    logOn("Ann");
+    writeFile("kept.txt", "still here");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("kept.txt"), 0, false, false));
+    EXPECT_EQ(control->m_nLoadProgressShown, 0) << "a short load shows nothing";
+    std::string big;
+    for (int i = 0; i < (20 << 20) / 10; ++i)
+        big += "caf\xC3\xA9 word ";
+    writeFile("big.txt", big);
+    control->m_nLoadProgressDelayMs = 0; // as if the machine were slow
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("big.txt"), 0, false, false));
+    EXPECT_EQ(control->m_nLoadProgressShown, 1);
+    EXPECT_EQ(label(), "File: big.txt (4194304 Words)");
+
+    // Cancel, pressed while the file is read, stops the load; the text stays.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w))
+                progress->cancel();
+    });
+    writeFile("other.txt", big + "more");
+    EXPECT_FALSE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("other.txt"), 0, false, false));
+    EXPECT_EQ(label(), "File: big.txt (4194304 Words)");
+    EXPECT_EQ(window->curFileName(), path("big.txt"));
     EXPECT_TRUE(alerts.shown.empty());
 }
 
@@ -524,7 +586,7 @@ TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)
     clipboard->setText(QStringLiteral("Write to @Ann\r\nsoon, caf\u00e9 \u4e00"));
     EXPECT_TRUE(control->validateMenuItem(LeafControl::kPasteTag));
     control->paste();
-    EXPECT_EQ(label(), "Clipboard: (6 Words)");
+    EXPECT_EQ(label(), "Clipboard: (6 Words; characters not shown: 1)");
     EXPECT_EQ(shownText(), "Write to @Ann\rsoon, caf\x8E ?");
     EXPECT_TRUE(window->curFileName().isEmpty());
 
@@ -532,7 +594,7 @@ TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)
     EXPECT_FALSE(control->validateMenuItem(LeafControl::kPasteTag));
     EXPECT_TRUE(control->validateMenuItem(0));
     control->paste();
-    EXPECT_EQ(label(), "Clipboard: (6 Words)");
+    EXPECT_EQ(label(), "Clipboard: (6 Words; characters not shown: 1)");
 }
 
 TEST_F(LeafControlTest, SaveAsWritesTheTextAsUtf8AndReportsAFailure)
@@ -541,8 +603,23 @@ TEST_F(LeafControlTest, SaveAsWritesTheTextAsUtf8AndReportsAFailure)
     writeFile("cafe.txt", "Caf\xC3\xA9 noir");
     ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("cafe.txt"), 0, false, false));
     EXPECT_TRUE(control->saveLoadedTextToFile(path("copy.txt")));
-    EXPECT_EQ(readFile("copy.txt"), "Caf\xC3\xA9 noir");
+    EXPECT_EQ(readFile("copy.txt"), "Caf\xC3\xA9 noir\n") << "the last line is ended";
     EXPECT_TRUE(alerts.shown.empty());
+
+    // Lines end with line feeds, as every program here expects.
+    writeFile("lines.txt", "one\r\ntwo\rthree\n");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("lines.txt"), 0, false, false));
+    EXPECT_TRUE(control->saveLoadedTextToFile(path("copy.txt")));
+    EXPECT_EQ(readFile("copy.txt"), "one\ntwo\nthree\n");
+
+    // Characters lost in reading are lost in the copy too, and it says so.
+    writeFile("greek.txt", "\xCE\xB1\xCE\xB2 ok");
+    ASSERT_TRUE(control->loadMaterialFromFileNameAtPositionIsStoryIsPDF(path("greek.txt"), 0, false, false));
+    EXPECT_TRUE(control->saveLoadedTextToFile(path("copy.txt")));
+    EXPECT_EQ(readFile("copy.txt"), "?? ok\n");
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].text, errorText("SaveLostCharacters").arg(2));
+    alerts.shown.clear();
 
     EXPECT_FALSE(control->saveLoadedTextToFile(path("no-folder/copy.txt")));
     ASSERT_EQ(alerts.shown.size(), 1u);

@@ -18,6 +18,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/StringTables.h"
 #include "TestSupport.h"
+#include "foundation/base/ObjUtils.h"
 
 using platform::AlertRequest;
 using platform::StringTables;
@@ -129,6 +130,14 @@ protected:
     std::unique_ptr<LoginPanel> panelHolder;
     LoginPanel* panel = nullptr;
 };
+
+TEST_F(LoginPanelTest, OpensCentredOnTheScreen)
+{
+    panel->initialize();
+    panel->show();
+    const QPoint centre = ObjUtils::visibleRect().center();
+    EXPECT_LE((panel->frameGeometry().center() - centre).manhattanLength(), 2);
+}
 
 TEST_F(LoginPanelTest, FirstRunCreatesTheAdministratorWithAPasswordTypedTwice)
 {

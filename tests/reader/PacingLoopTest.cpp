@@ -345,6 +345,19 @@ TEST_F(PacingLoopTest, EstimatedTimeToCompletion)
     apply();
     loop.updateTargetSpeed();
     EXPECT_EQ(posted("SetCompletionETANotification").back(), 72);
+
+    // Character speeds count five characters a word: the 182-word text from
+    // its start at 3000 characters a minute (600 words) takes 18 s, at 50
+    // characters a second (600 words) the same.
+    loadText(text, 182, 0);
+    for (const auto& [unit, speed] : {std::pair{2, 3000}, std::pair{1, 50}, std::pair{0, 600}}) {
+        SCOPED_TRACE(unit);
+        options.unit = unit;
+        options.speed = speed;
+        apply();
+        loop.updateTargetSpeed();
+        EXPECT_EQ(posted("SetCompletionETANotification").back(), 18);
+    }
 }
 
 TEST_F(PacingLoopTest, PlayAtTheEndOfTheTextGoesBackToTheStart)

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 
 #include "reader/panels/ChangeKeyMapPanel.h"
@@ -60,6 +61,22 @@ TEST_F(PreferencesTest, TheWindowIsMadeOnceAndShowsEveryFunctionWithItsKey)
     EXPECT_EQ(cell(row("Stop/Play Toggle"), 1), "SpaceBar");
     EXPECT_EQ(cell(row("Hide/Show Button Controls Toggle"), 1), "Shift Control D");
     EXPECT_EQ(cell(0, 0), QString::fromStdString(KeyMapping::functionByIndex(0)));
+}
+
+TEST_F(PreferencesTest, EscapeAndItsCloseButtonCloseIt)
+{
+    PreferenceWinController& window = prefs();
+    ASSERT_TRUE(window.isVisible());
+    window.mFunctionKeyTable->setFocus();
+    QTest::keyClick(window.mFunctionKeyTable, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << "from the table too";
+    control->preferences();
+    ASSERT_TRUE(window.isVisible());
+    auto* close = window.findChild<QPushButton*>("closeButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    close->click();
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(PreferencesTest, DoubleClickingARowOpensTheKeySheetOnItsKey)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // The reading engine: block layout, placement, counts and delays in every
@@ -454,6 +456,32 @@ TEST(ReadingEngineLayout, HighlightPageRowsSitUnderTheirBlocks)
     }
 }
 
+TEST(ReadingEngineLayout, HighlightLinesStayOnTheirRowsAfterAPageTurn)
+{
+    // One-line paragraphs with a blank line between them, a line height that
+    // is no whole number (as real fonts have), "Highlight Whole Lines" of 1.
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line" + std::to_string(i) + " here" + (i < 29 ? "\r\r" : "");
+    for (const float height : {95.0f, 130.0f, 213.0f, 480.0f}) {
+        SCOPED_TRACE(height);
+        auto engine = std::make_unique<ReadingEngine>(std::make_unique<FixedTextMeasure>(10, 10, 23.3f));
+        engine->setOptions(wideOptions(ReadingEngine::kFormattedPage, ReadingEngine::kHighlightLines, 1));
+        engine->setViewSize(305, height);
+        load(*engine, text);
+        int pages = 0;
+        for (Laid b = layOut(*engine, true); b.words > 0; b = layOut(*engine, false)) {
+            pages += b.counts.flashes;
+            // The highlight is drawn on the row of the page that holds its words.
+            const auto drawn = engine->drawnLine(0);
+            const int row = static_cast<int>(std::lround(drawn.y / engine->lineHeight()));
+            EXPECT_EQ(engine->drawnBackgroundLine(row).text, drawn.text) << "row " << row;
+            EXPECT_FLOAT_EQ(engine->drawnBackgroundLine(row).y, drawn.y);
+        }
+        EXPECT_GT(pages, 1);
+    }
+}
+
 TEST(ReadingEngineLayout, NormalLinesAreDrawnWithoutTheirFinalSpace)
 {
     auto engine = engineFor(tableOptions(0, 0, 2));
@@ -786,6 +814,28 @@ TEST(ReadingEngineEdges, RememberedWidthsFollowTheFont)
     font.size = 24;
     measure.setFontAttribute(font);
     EXPECT_FLOAT_EQ(measure.stringWidth("word"), small);
+}
+
+TEST(ReadingEngineEdges, ACloneMeasuresAsItsOriginalOnAnotherThread)
+{
+    FontTextMeasure original;
+    FontAttribRec font;
+    std::snprintf(font.fontName, sizeof font.fontName, "LiberationSerif-Italic");
+    font.size = 27;
+    original.setFontAttribute(font);
+    const std::unique_ptr<TextMeasure> clone = original.clone();
+    ASSERT_NE(clone, nullptr);
+    const std::vector<std::string> samples = {"Wave", " AVAT", "caf\x8E au lait", "To Ty fi fl", "x"};
+    std::vector<float> there;
+    float lineHeight = 0;
+    std::thread([&] {
+        for (const std::string& s : samples)
+            there.push_back(clone->stringWidth(s));
+        lineHeight = clone->lineHeight();
+    }).join();
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(there[i], original.stringWidth(samples[i])) << samples[i];
+    EXPECT_EQ(lineHeight, original.lineHeight());
 }
 
 TEST(ReadingEngineEdges, RealFontMeasuresMacRomanAsDrawn)
@@ -1144,6 +1194,40 @@ TEST(ReadingEngineNavigation, MarginOfAFormattedPage)
     EXPECT_EQ(noText.longestLine(), 0);
 }
 
+TEST(ReadingEngineNavigation, TheWidestLineOfALargeTextIsTheWidestMeasuredWhole)
+{
+    // In the real font, whose kerning makes a line narrower than its letters;
+    // long enough to be searched in parts at once.
+    std::string text = longText(1200000, 11);
+    text[text.size() / 3] = '\r'; // a line break where a part may begin
+    text += "\r" + std::string(300, 'W') + "\r\r\rAVAVAV To Ty";
+    auto engine = std::make_unique<ReadingEngine>();
+    OptionsRec o = wideOptions(4, 6, 1);
+    o.font.size = 18;
+    std::snprintf(o.font.fontName, sizeof o.font.fontName, "DejaVuSans");
+    engine->setOptions(o);
+    engine->setFontAttribute(o.font);
+    engine->setViewSize(640, 480);
+    load(*engine, text);
+    ASSERT_GT(text.size(), 4u << 20);
+    int32_t widest = 0;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\r', at), text.size());
+        const std::string_view line = std::string_view(text).substr(at, std::min<size_t>(end - at, 255));
+        widest = std::max(widest, static_cast<int32_t>(engine->stringWidth(line)));
+        at = text.find_first_not_of('\r', end);
+        if (at == std::string::npos)
+            break;
+    }
+    engine->refreshDisplay(); // a large text shown: looked for ahead
+    EXPECT_EQ(engine->longestLine(), widest + 15);
+    EXPECT_EQ(engine->longestLine(), widest + 15) << "asked again";
+    o.font.size = 30; // another font: found again
+    engine->setOptions(o);
+    engine->setFontAttribute(o.font);
+    EXPECT_GT(engine->longestLine(), widest + 15);
+}
+
 TEST(ReadingEngineNavigation, LinesThatFitTheView)
 {
     auto engine = wideEngine(wideOptions(0, 2, 1), "aa", 305, 73); // 60 high, lines of 20
@@ -1171,6 +1255,87 @@ TEST(ReadingEngineNavigation, HighlightStepsBackExactlyThroughALongText)
         }
         EXPECT_EQ(k, 0u);
     }
+}
+
+TEST(ReadingEngineNavigation, StatesMadeAheadGiveTheBlocksOfTheReplayFromTheStart)
+{
+    // Wherever a reader jumps to and steps back from, an engine whose states
+    // were made ahead shows what the replay from the start of the text shows.
+    const std::string text = longText(2500, 13);
+    for (const int mode : {3, 4}) {
+        for (const int opt : {7, 8, 9}) {
+            SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(opt));
+            const OptionsRec o = wideOptions(mode, opt, opt == 8 ? 3 : 2);
+            auto ahead = wideEngine(o, text);
+            ahead->setReplayStridesForTesting(1 << 30, 7); // states only from the thread, close together
+            auto fromStart = wideEngine(o, text);
+            fromStart->setBackgroundReplay(false);
+            fromStart->setReplayStridesForTesting(1 << 30, 1 << 30);
+            ahead->refreshDisplay();
+            ASSERT_TRUE(ahead->waitForReplayStates());
+            EXPECT_FALSE(fromStart->waitForReplayStates());
+            for (const int percent : {3, 31, 50, 77, 97}) {
+                SCOPED_TRACE(percent);
+                for (ReadingEngine* e : {ahead.get(), fromStart.get()}) {
+                    e->setPercent(percent);
+                    e->refreshDisplay();
+                    step(*e, false);
+                    step(*e, false);
+                }
+                ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text));
+                for (int back = 0; back < 3; ++back) {
+                    ASSERT_EQ(stepBack(*ahead), stepBack(*fromStart));
+                    ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text)) << "back-step " << back + 1;
+                    // From a state near the block, twice over (to the block, then to the one before).
+                    EXPECT_LE(ahead->replayedBlocks(), 2 * 7 + 2);
+                    if (percent >= 31) {
+                        EXPECT_GT(fromStart->replayedBlocks(), 40);
+                    }
+                }
+                bool ha = false, hf = false;
+                const int32_t repeat = text.size() * percent / 150;
+                ASSERT_EQ(ahead->backToPosReset(repeat, ha), fromStart->backToPosReset(repeat, hf));
+                ASSERT_EQ(shown(*ahead, text), shown(*fromStart, text)) << "repeat";
+            }
+        }
+    }
+}
+
+TEST(ReadingEngineNavigation, ALongReplayCanBeStoppedAndLeavesTheBlockOnScreen)
+{
+    const std::string text = longText(2500, 14);
+    auto engine = wideEngine(wideOptions(4, 7, 2), text);
+    engine->setBackgroundReplay(false);
+    engine->setPercent(80);
+    engine->refreshDisplay();
+    step(*engine, false);
+    const Shown before = shown(*engine, text);
+    int64_t told = 0, total = 0;
+    int calls = 0;
+    engine->setLongWorkHandler(
+        [&](int64_t done, int64_t all) {
+            ++calls;
+            told = done;
+            total = all;
+            return false; // Cancel
+        },
+        0);
+    bool highlighted = true;
+    EXPECT_FALSE(engine->backBlock(highlighted));
+    EXPECT_FALSE(highlighted);
+    EXPECT_GT(total, static_cast<int64_t>(text.size() / 2));
+    EXPECT_EQ(told, total) << "the last call says it is over";
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(shown(*engine, text), before);
+    // Going on, the run shows what it would have shown.
+    auto untouched = wideEngine(wideOptions(4, 7, 2), text);
+    untouched->setBackgroundReplay(false);
+    untouched->setPercent(80);
+    untouched->refreshDisplay();
+    step(*untouched, false);
+    step(*untouched, false);
+    step(*engine, false);
+    EXPECT_EQ(shown(*engine, text), shown(*untouched, text));
 }
 
 TEST(ReadingEngineNavigation, HighlightReplayFollowsChangedOptions)

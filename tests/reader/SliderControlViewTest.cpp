@@ -3,7 +3,10 @@
 #include "reader/views/StripStyle.h"
 #include "StripTestSupport.h"
 
+#include <QImage>
 #include <QLabel>
+#include <cmath>
+#include "platform/NotificationCenter.h"
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -34,6 +37,36 @@ protected:
 
     std::unique_ptr<SliderControlView> view;
 };
+
+// The relative luminance of a colour (sRGB).
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+TEST_F(SliderControlViewTest, ThePercentIsLegibleAndHasRoomForAHundred)
+{
+    view->show();
+    platform::NotificationCenter::instance().postInteger("PercentUpdateViaPlayNotification", 100);
+    auto* percent = view->findChild<QLabel*>("mPercentRo");
+    ASSERT_EQ(percent->text(), "100%");
+    const QImage shot = percent->grab().toImage();
+    double darkest = 1, lightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const double l = luminance(shot.pixel(x, y));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 4.5) << "text against its field";
+    EXPECT_LT(luminance(shot.pixel(1, 1)), 0.05) << "a dark field, as the strip";
+    // The whole text within the field, beside its padding.
+    EXPECT_LE(percent->fontMetrics().horizontalAdvance("100%") + 10, percent->width());
+}
 
 TEST_F(SliderControlViewTest, EveryButtonPostsItsCommand)
 {

@@ -21,6 +21,8 @@
 #include "reader/panels/TextToSpeechSpeedPanel.h"
 #include "reader/panels/TextToSpeechVoicePanel.h"
 
+#include <algorithm>
+
 using platform::ScriptedSpeechBackend;
 
 namespace {
@@ -48,6 +50,8 @@ protected:
                 auto b = std::make_unique<ScriptedSpeechBackend>();
                 if (noVoices)
                     b->voiceList.clear();
+                if (voicesOutOfOrder)
+                    std::reverse(b->voiceList.begin(), b->voiceList.end());
                 backend = b.get();
                 return b;
             },
@@ -65,6 +69,8 @@ protected:
         LeafAdmin::instance().resetForTesting();
         DataFolderTest::TearDown();
     }
+
+    bool voicesOutOfOrder = false;
 
     static int storedStep()
     {
@@ -181,6 +187,29 @@ TEST_F(SpeechPanelsTest, VoicePanelListsTheVoicesAndSelectsTheStoredOneOrTheFirs
     EXPECT_EQ(panel.mSetNameMenu->currentIndex(), 3);
     panel.setVoiceCreatorAndID(kMeow, 12345);
     EXPECT_EQ(panel.mSetNameMenu->currentIndex(), 3) << "no match: the selection stays";
+}
+
+TEST_F(SpeechPanelsTest, VoicePanelListsTheVoicesByName)
+{
+    // Installed last to first: the menu still reads in order of the names,
+    // and each item stands for its own voice.
+    voicesOutOfOrder = true;
+    TTS::instance().initSpeech();
+    storeVoice(kMeow, 200);
+    TextToSpeechVoicePanel panel;
+    panel.initialize();
+    QStringList names;
+    for (int i = 0; i < panel.mSetNameMenu->count(); ++i)
+        names << panel.mSetNameMenu->itemText(i);
+    EXPECT_EQ(names, (QStringList{"English (America)", "English (Great Britain)", "German", "Other English"}));
+    EXPECT_EQ(panel.mSetNameMenu->currentText(), "English (Great Britain)");
+    panel.mSetNameMenu->setCurrentIndex(2);
+    panel.OKButton();
+    EXPECT_EQ(fileVoice(), Pair(kMeow, 4711));
+    EXPECT_EQ(channelVoice(), "de");
+    panel.initialize();
+    QTest::mouseClick(button(panel, "Reset"), Qt::LeftButton);
+    EXPECT_EQ(panel.mSetNameMenu->currentText(), "English (America)");
 }
 
 TEST_F(SpeechPanelsTest, VoicePanelResetSelectsTheDefaultVoiceAndAppliesNothing)

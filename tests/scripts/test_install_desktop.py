@@ -28,7 +28,7 @@ def unescape_string(value):
 
 
 def exec_arguments(value):
-    """Splits an Exec value as the specification says: quoted arguments with
+    """Splits an Exec value as the desktop-entry format has it: quoted arguments with
     \\" \\` \\$ \\\\ inside quotes, %% for a percent sign."""
     value = unescape_string(value)
     args, current, i, quoted = [], None, 0, False

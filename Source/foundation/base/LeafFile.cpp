@@ -6,8 +6,10 @@
 #include "foundation/base/ObjUtils.h"
 #include "platform/PdfText.h"
 #include "platform/StringTables.h"
+#include "foundation/base/LeafFileDecode.h"
 
-#include <QStringDecoder>
+#include <QFileInfo>
+
 
 #include <algorithm>
 #include <array>
@@ -35,14 +37,17 @@ constexpr size_t kLargestText = static_cast<size_t>(std::numeric_limits<int32_t>
 
 // A whole file in a malloc'd buffer with a 0 byte after it.
 struct RawFile {
-    enum class Failure { None, Open, TooLarge, NoMemory, Read };
+    enum class Failure { None, Open, TooLarge, NoMemory, Read, Cancelled };
     char* data = nullptr;
     int32_t size = 0;
     Failure failure = Failure::None;
     int err = 0; // errno of an open failure
 };
 
-RawFile readWhole(const std::string& path)
+// Read a piece at a time so a long read can show progress and be stopped.
+constexpr size_t kReadPiece = 8u << 20;
+
+RawFile readWhole(const std::string& path, const leaffile::Progress& progress = {})
 {
     RawFile r;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -72,12 +77,18 @@ RawFile readWhole(const std::string& path)
     }
     size_t got = 0;
     while (got < length) {
-        const ssize_t n = ::read(fd, data + got, length - got);
+        const ssize_t n = ::read(fd, data + got, std::min(length - got, kReadPiece));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
+        if (progress && !progress(static_cast<int64_t>(got), static_cast<int64_t>(length))) {
+            ::close(fd);
+            std::free(data);
+            r.failure = RawFile::Failure::Cancelled;
+            return r;
+        }
     }
     ::close(fd);
     if (got < length) { // a read error, or the file shrank under us
@@ -114,117 +125,6 @@ char* messageText(const char* message, const std::string& path, int32_t& size)
     std::string text = message + platform::MacRoman::fromUtf8(path);
     text.push_back('\0');
     return copyText(text, size);
-}
-
-// The Mac Roman byte of every code point of the basic plane, 0 for none (and
-// for U+0000, which never gets here): the codec's own mapping, looked up once.
-const std::array<unsigned char, 0x10000>& macRomanOfBmp()
-{
-    static const auto table = [] {
-        std::array<unsigned char, 0x10000> t{};
-        for (char32_t cp = 0x80; cp < 0x10000; ++cp)
-            if (cp < 0xD800 || cp > 0xDFFF)
-                platform::MacRoman::fromUnicode(cp, t[cp]);
-        return t;
-    }();
-    return table;
-}
-
-// Appends the text at out[n...] and moves n past it, through the table
-// except where characters have no Mac Roman form. There, as the codec does,
-// the stretch between the ASCII characters around them is composed first
-// (NFC; macOS writes accents as combining marks), and what still has no form
-// is transliterated by the codec, else "?". An ASCII character never composes
-// with what precedes it, so composing the stretch equals composing the whole.
-void appendMacRoman(std::string& out, size_t& n, const QString& text)
-{
-    const auto& table = macRomanOfBmp();
-    const QChar* p = text.constData();
-    const auto count = static_cast<size_t>(text.size());
-    if (out.size() < n + count)
-        out.resize(n + count);
-    size_t runStart = 0; // characters from here on gave one byte each
-    for (size_t i = 0; i < count; ++i) {
-        const char16_t u = p[i].unicode();
-        if (u < 0x80 || table[u]) {
-            out[n++] = static_cast<char>(u < 0x80 ? u : table[u]);
-            continue;
-        }
-        size_t from = i;
-        while (from > runStart && p[from - 1].unicode() >= 0x80)
-            --from;
-        if (from > runStart)
-            --from; // the ASCII letter an accent may belong to
-        size_t to = i + 1;
-        while (to < count && p[to].unicode() >= 0x80)
-            ++to;
-        n -= i - from;
-        const QString composed =
-            QString(p + from, static_cast<qsizetype>(to - from)).normalized(QString::NormalizationForm_C);
-        const QChar* c = composed.constData();
-        const auto length = static_cast<size_t>(composed.size());
-        for (size_t j = 0; j < length; ++j) {
-            const char16_t v = c[j].unicode();
-            std::string bytes(1, static_cast<char>(v < 0x80 ? v : table[v]));
-            if (v >= 0x80 && !table[v]) {
-                const size_t len = QChar::isHighSurrogate(v) && j + 1 < length ? 2 : 1;
-                bytes = platform::MacRoman::fromQString(QString(c + j, static_cast<qsizetype>(len)));
-                j += len - 1;
-            }
-            // Room for these bytes and one for every character after them.
-            const size_t needed = n + bytes.size() + (length - j - 1) + (count - to);
-            if (out.size() < needed)
-                out.resize(needed);
-            std::memcpy(out.data() + n, bytes.data(), bytes.size());
-            n += bytes.size();
-        }
-        i = to - 1;
-        runStart = to;
-    }
-}
-
-// Valid UTF-8 converted to Mac Roman (a leading byte-order mark dropped);
-// false when the bytes are not UTF-8. Decoded a slice at a time, each ending
-// before an ASCII byte, so no character is split, none composes across slices,
-// and the wide copy stays small.
-bool utf8ToMacRoman(std::string_view utf8, std::string& out)
-{
-    constexpr size_t kSlice = 1u << 20;
-    out.assign(utf8.size(), '\0');
-    size_t n = 0;
-    for (size_t at = 0; at < utf8.size();) {
-        size_t end = std::min(utf8.size(), at + kSlice);
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80)
-            ++end;
-        // Only the first slice can start with a byte-order mark, which goes;
-        // the others start with an ASCII byte.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString part = decoder.decode(QByteArrayView(utf8.data() + at, static_cast<qsizetype>(end - at)));
-        if (decoder.hasError())
-            return false;
-        appendMacRoman(out, n, part);
-        at = end;
-    }
-    out.resize(n);
-    return true;
-}
-
-// The converted text in a buffer of its own; a text too large for one is
-// reported like a file that cannot be read.
-char* handOver(const std::string& macRoman, int32_t& size)
-{
-    char* out = copyText(macRoman, size);
-    if (!out)
-        LeafAlert::displayNSError(LeafError::fromCode(256));
-    return out;
-}
-
-bool isAscii(const char* data, size_t size)
-{
-    unsigned char any = 0;
-    for (size_t i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(data[i]);
-    return any < 0x80;
 }
 
 int errorCodeOfOpen(int err)
@@ -294,7 +194,8 @@ char* LeafFile::loadFileFromPathWithSize(const std::string& path, int32_t& size)
         LeafAlert::messageWithTypeAndSeverity(
             platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("Err021")), 0, 1);
         return nullptr;
-    case RawFile::Failure::Read: return nullptr; // never half a text
+    case RawFile::Failure::Read:
+    case RawFile::Failure::Cancelled: return nullptr; // never half a text
     }
     size = cleanDataWithSizeRemoveAtSign(raw.data, raw.size, true);
     return raw.data;
@@ -302,45 +203,100 @@ char* LeafFile::loadFileFromPathWithSize(const std::string& path, int32_t& size)
 
 char* LeafFile::readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32_t& size, bool isPDF)
 {
+    return readMaterialFromFile(path, isPDF, size, nullptr, {});
+}
+
+namespace {
+
+QString fileNameOf(const std::string& path) { return QFileInfo(QString::fromUtf8(path)).fileName(); }
+
+void refuse(const char* key, const std::string& path)
+{
+    LeafAlert::messageWithTypeAndSeverity(
+        platform::StringTables::text(QStringLiteral("Error"), QLatin1String(key)).arg(fileNameOf(path)), 0, 1);
+}
+
+// The decoded text in its own buffer; nullptr (reported) when it is too large.
+char* decoded(char* buffer, size_t length, int32_t& size, LeafFile::MaterialReport& report,
+              const leaffile::Progress& progress)
+{
+    bool stopped = false;
+    const leaffile::Progress watched = [&](int64_t done, int64_t total) {
+        stopped = progress && !progress(done, total);
+        return !stopped;
+    };
+    if (!leaffile::decodeInPlace(buffer, length, report.decode, watched)) {
+        std::free(buffer);
+        report.cancelled = stopped;
+        if (!stopped)
+            LeafAlert::displayNSError(LeafError::fromCode(256));
+        return nullptr;
+    }
+    if (length > kLargestText) {
+        std::free(buffer);
+        LeafAlert::displayNSError(LeafError::fromCode(256));
+        return nullptr;
+    }
+    size = static_cast<int32_t>(length);
+    return buffer;
+}
+
+} // namespace
+
+char* LeafFile::readMaterialFromFile(const std::string& path, bool isPDF, int32_t& size, MaterialReport* report,
+                                     const leaffile::Progress& progress)
+{
     size = 0;
+    MaterialReport local;
+    MaterialReport& r = report ? *report : local;
+    r = MaterialReport{};
     if (isPDF) {
         const platform::PdfText pdf(path);
         // Locked first: a locked document shows no pages and no text.
         if (pdf.isLocked())
             return messageText("The following file is locked: ", path, size);
+        if (!pdf.isOpen()) {
+            // A file that is not there is reported as for any file; one that
+            // is there is no PDF, or a damaged one.
+            if (::access(path.c_str(), R_OK) != 0)
+                LeafAlert::displayNSError(LeafError::fromCode(errorCodeOfOpen(errno)));
+            else
+                refuse("NotPdfErr", path);
+            return nullptr;
+        }
         const std::string utf8 = pdf.pageCount() > 0 ? pdf.text() : std::string();
         if (utf8.empty())
             return messageText("No Text Found in File (PDF maybe image only): ", path, size);
-        std::string macRoman;
-        if (!utf8ToMacRoman(utf8, macRoman)) // poppler gives UTF-8; anything else the lossy way
-            macRoman = platform::MacRoman::fromUtf8(utf8);
-        return handOver(macRoman, size);
+        int32_t copied = 0;
+        char* buffer = copyText(utf8, copied);
+        if (!buffer) {
+            LeafAlert::displayNSError(LeafError::fromCode(256));
+            return nullptr;
+        }
+        return decoded(buffer, static_cast<size_t>(copied), size, r, progress);
     }
 
-    RawFile raw = readWhole(path);
+    RawFile raw = readWhole(path, progress);
+    if (raw.failure == RawFile::Failure::Cancelled) {
+        r.cancelled = true;
+        return nullptr;
+    }
     if (raw.failure != RawFile::Failure::None) {
         LeafAlert::displayNSError(
             LeafError::fromCode(raw.failure == RawFile::Failure::Open ? errorCodeOfOpen(raw.err) : 256));
         return nullptr;
     }
     const auto length = static_cast<size_t>(raw.size);
-    // ASCII reads the same either way; bytes that are not UTF-8 are Mac Roman.
-    std::string macRoman;
-    if (isAscii(raw.data, length) || !utf8ToMacRoman(std::string_view(raw.data, length), macRoman)) {
-        size = raw.size;
-        return raw.data;
+    if (leaffile::looksBinary(reinterpret_cast<const unsigned char*>(raw.data), length)) {
+        std::free(raw.data);
+        r.notText = true;
+        refuse("NotTextErr", path);
+        return nullptr;
     }
-    std::free(raw.data);
-    return handOver(macRoman, size);
+    return decoded(raw.data, length, size, r, progress);
 }
 
-std::string LeafFile::textAsMacRoman(std::string_view bytes)
-{
-    std::string macRoman;
-    if (isAscii(bytes.data(), bytes.size()) || !utf8ToMacRoman(bytes, macRoman))
-        return std::string(bytes);
-    return macRoman;
-}
+std::string LeafFile::textAsMacRoman(std::string_view bytes) { return leaffile::decodeText(bytes); }
 
 // ---------------------------------------------------------------- cleaning
 

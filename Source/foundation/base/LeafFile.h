@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/base/FileRef.h"
+#include "foundation/base/LeafFileDecode.h"
 
 // Whole-file reads and writes, and the cleaning that turns raw text into what
 // the reading engine and the word counts expect.
@@ -32,17 +33,26 @@ public:
     // reported here; other failures, a failed read included, give nullptr
     // silently. An empty file gives an empty buffer, not nullptr.
     static char* loadFileFromPathWithSize(const std::string& path, int32_t& size);
-    // Reading material as Mac Roman text. Valid UTF-8 is converted (lossy:
-    // transliterated, else "?"; a leading byte-order mark is dropped); any
-    // other bytes are taken as Mac Roman as they stand, NULs included, so
-    // nothing after them is lost (cleaning drops them). size is the length of
-    // the text; a 0 byte follows it.
+    // Reading material as Mac Roman text, decoded as leaffile::decodeInPlace
+    // says (UTF-16 with its mark, UTF-8, else Windows-1252). size is the
+    // length of the text; a 0 byte follows it.
     // With isPDF: the document's text; a locked document gives "The following
-    // file is locked: " + path, one without pages or text, or one that cannot
-    // be opened, "No Text Found in File (PDF maybe image only): " + path (those
-    // two sizes count the 0 after the text). A file that cannot be read is
-    // reported with LeafAlert::displayNSError and gives nullptr.
+    // file is locked: " + path, one without pages or text "No Text Found in
+    // File (PDF maybe image only): " + path (those two sizes count the 0 after
+    // the text). A file that cannot be read is reported with
+    // LeafAlert::displayNSError, one that holds no text (a program, a
+    // picture) or, asked for a PDF, no PDF is refused with a message; each
+    // gives nullptr.
     static char* readBufferFromFileCFWithSizeIsPDF(const std::string& path, int32_t& size, bool isPDF);
+    struct MaterialReport {
+        leaffile::DecodeReport decode;
+        bool notText = false;   // refused: it looks like a program or a picture
+        bool cancelled = false; // progress stopped the reading (nothing shown)
+    };
+    // The same, telling how the text was read; progress is called as the
+    // work goes on, and stops it (nullptr, no message) when it answers false.
+    static char* readMaterialFromFile(const std::string& path, bool isPDF, int32_t& size, MaterialReport* report,
+                                      const leaffile::Progress& progress);
     // The bytes of a text file decoded as reading material is (above), for
     // files read as text of their own kind, such as image drills.
     static std::string textAsMacRoman(std::string_view bytes);

@@ -211,6 +211,8 @@ public:
     static QFont fontWithNameSize(const char* macRomanName, double size);
     // True when the platform has a font of that PostScript name or family.
     static bool fontExists(const QString& name);
+    // The PostScript name of the face a font draws with ("" when it has none).
+    static QString postScriptNameOfFont(const QFont& font);
 
     // --- Dates and times: seconds since 2001-01-01 00:00 GMT, local zone ---
     // "MM/DD/YYYY" in a static buffer that the next call overwrites.

@@ -288,6 +288,12 @@ QFont standInFont(const StandIn& s, double size)
 
 bool ObjUtils::fontExists(const QString& name) { return lookUp(name, 12).has_value(); }
 
+QString ObjUtils::postScriptNameOfFont(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() ? postScriptName(raw.fontTable("name")) : QString();
+}
+
 QFont ObjUtils::fontWithNameSize(const QString& postScriptName, double size)
 {
     if (!(size > 0))

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "foundation/base/LeafAlert.h"
 #include "platform/MacRoman.h"
+#include "foundation/base/LeafFileDecode.h"
 #include "foundation/base/ObjUtils.h"
 #include "platform/StringTables.h"
 
@@ -112,6 +113,12 @@ public:
         return true;
     }
     int lineNumber() const { return m_line; }
+    // Passes over what is left of the line just read, up to its line feed.
+    void skipRestOfLine()
+    {
+        const size_t lf = m_text.find('\n', m_pos);
+        m_pos = lf == std::string_view::npos ? m_text.size() : lf + 1;
+    }
 
 private:
     std::string_view m_text;
@@ -290,6 +297,12 @@ CourseReadResult Course::parseCourseDef(std::string_view text, CourseDef& def)
     int32_t counter = 0;
     CourseReadResult result;
     while (result.ok() && lines.next(line, tooLong)) {
+        // A comment may run on as long as it likes.
+        if (!line.empty() && line[0] == '/') {
+            if (tooLong)
+                lines.skipRestOfLine();
+            continue;
+        }
         if (tooLong) {
             result = {CourseError::LineTooLong, lines.lineNumber()};
             break;
@@ -403,7 +416,8 @@ bool Course::getCourseDefFromSetNameAndName(CourseDef*& def, const std::string& 
         showCourseFileError();
         return false;
     }
-    const CourseReadResult r = parseCourseDef(bytes, *m_CourseDefPtr);
+    // Typed in UTF-8 (or Windows-1252), a course reads as its names are stored.
+    const CourseReadResult r = parseCourseDef(leaffile::decodeText(bytes), *m_CourseDefPtr);
     if (!r.ok()) {
         // One arg call: a course named "Fifty%2" stays as it is named.
         const QString text = platform::StringTables::text("Error", errorKey(r.error))

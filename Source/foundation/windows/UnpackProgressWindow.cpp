@@ -13,12 +13,23 @@ UnpackProgressWindow::UnpackProgressWindow(QWidget* parent)
     , m_pProgress(new QProgressBar(this))
     , m_pTitle(new QLabel(this))
 {
-    setWindowTitle(platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("UnpackProgressTitle")));
+    const QString title = platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("UnpackProgressTitle"));
+    setWindowTitle(title);
+    // Shown at the very first start, before anything else: it says what it is
+    // and what it does, as no window around it does.
+    m_pHeading = new QLabel(title, this);
+    QFont bold = m_pHeading->font();
+    bold.setBold(true);
+    m_pHeading->setFont(bold);
+    m_pLine = new QLabel(platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("UnpackProgressLine")), this);
+    m_pLine->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pHeading);
+    layout->addWidget(m_pLine);
     layout->addWidget(m_pProgress);
     layout->addWidget(m_pTitle);
     m_pProgress->setTextVisible(false);
-    setFixedSize(400, 90);
+    setFixedSize(420, 140);
 }
 
 void UnpackProgressWindow::showAndRaise()

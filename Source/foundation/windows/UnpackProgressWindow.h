@@ -6,8 +6,9 @@
 class QLabel;
 class QProgressBar;
 
-// The small window the unpacker shows: a progress bar and the name of the
-// file being written, centred on the screen.
+// The small window the unpacker shows: its title and a line saying what it
+// does, a progress bar and the name of the file being written, centred on
+// the screen.
 class UnpackProgressWindow : public QWidget, public UnpackProgressView {
 public:
     explicit UnpackProgressWindow(QWidget* parent = nullptr);
@@ -20,8 +21,12 @@ public:
 
     QProgressBar* progressBar() const { return m_pProgress; }
     QLabel* titleLabel() const { return m_pTitle; }
+    QLabel* headingLabel() const { return m_pHeading; }
+    QLabel* lineLabel() const { return m_pLine; }
 
 private:
+    QLabel* m_pHeading;
+    QLabel* m_pLine;
     QProgressBar* m_pProgress;
     QLabel* m_pTitle;
 };

@@ -1,64 +1,28 @@
 #include "games/core/EyeSpanEngine.h"
 
-#include <algorithm>
-
-#include "foundation/base/LeafAlert.h"
-#include "platform/StringTables.h"
-
 EyeSpanEngine::EyeSpanEngine(int game, const GameServices& services, GameHost& host, EyeSpanDisplay& view)
     : GameEngine(game, services, host), m_view(view)
 {
 }
 
-bool EyeSpanEngine::loadWords()
-{
-    deleteWordList();
-    const GameTextFileUtils::Loaded loaded =
-        GameTextFileUtils::loadGameText(m_gameNumber, m_GameVals.options.textFile, textList().list());
-    if (loaded.name.empty())
-        return false; // no text in the game's folder
-    if (!loaded.opened) {
-        LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text("Error", "GameWordFileErr"), 0, 2);
-        return false;
-    }
-    if (loaded.parse.status == GameTextStatus::LineTooLong) {
-        LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text("Error", "GameLineLengthErr"), 0, 2);
-        return false;
-    }
-    if (loaded.parse.status != GameTextStatus::Ok)
-        return false;
-    m_pWordList = loaded.parse.units;
-    return true;
-}
-
-uint16_t EyeSpanEngine::drawOtherThan(uint32_t modulo, std::initializer_list<uint16_t> taken)
-{
-    for (;;) {
-        const auto n = static_cast<uint16_t>(m_services.random->below(modulo));
-        if (std::find(taken.begin(), taken.end(), n) == taken.end())
-            return n;
-    }
-}
+bool EyeSpanEngine::loadWords() { return loadGameWords(); }
 
 void EyeSpanEngine::scramble2NumsNum2(uint16_t& a, uint16_t& b)
 {
-    a = drawOtherThan(2, {});
-    b = drawOtherThan(2, {a});
+    a = m_services.random->drawOtherThan(2, {});
+    b = m_services.random->drawOtherThan(2, {a});
 }
 
 void EyeSpanEngine::scramble3NumsNum2Num3(uint16_t& a, uint16_t& b, uint16_t& c)
 {
-    a = drawOtherThan(3, {});
-    b = drawOtherThan(3, {a});
-    c = drawOtherThan(3, {a, b});
+    a = m_services.random->drawOtherThan(3, {});
+    b = m_services.random->drawOtherThan(3, {a});
+    c = m_services.random->drawOtherThan(3, {a, b});
 }
 
 void EyeSpanEngine::scramble4NumsNum2Num3Num4(uint16_t& a, uint16_t& b, uint16_t& c, uint16_t& d)
 {
-    a = drawOtherThan(4, {});
-    b = drawOtherThan(4, {a});
-    c = drawOtherThan(4, {a, b});
-    d = static_cast<uint16_t>(6 - a - b - c); // the one value left of 0 to 3
+    m_services.random->scramble4(a, b, c, d);
 }
 
 int EyeSpanEngine::getAnswerAndWord1Word2Word3Word4(std::array<std::string, 4>& words)

@@ -47,8 +47,6 @@ protected:
     GameDisplay& display() override { return m_view; }
 
 private:
-    uint16_t drawOtherThan(uint32_t modulo, std::initializer_list<uint16_t> taken);
-
     EyeSpanDisplay& m_view;
     std::string m_keyWord;
 };

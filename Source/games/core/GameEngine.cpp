@@ -193,6 +193,10 @@ void GameEngine::button_StartStop(bool start)
         }
         m_bCompleted = false;
         m_curState = kStart;
+        // A start always comes from idle, even when no tick has run since the
+        // answer that stopped the last turn: the next tick enters the start,
+        // and the one after it the flash.
+        m_prevState = kIdle;
         m_countDownPercent = 100;
         m_host.setMainButtonsEnabled(false);
         m_nNoAnswer = 0;
@@ -382,6 +386,28 @@ bool GameEngine::createGameTextFileList()
 bool GameEngine::loadWords()
 {
     deleteWordList();
+    return true;
+}
+
+bool GameEngine::loadGameWords()
+{
+    deleteWordList();
+    const GameTextFileUtils::Loaded loaded =
+        GameTextFileUtils::loadGameText(m_gameNumber, m_GameVals.options.textFile, textList().list());
+    m_loadedText = loaded.name;
+    if (loaded.name.empty())
+        return false; // no text in the game's folder
+    if (!loaded.opened) {
+        LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text("Error", "GameWordFileErr"), 0, 2);
+        return false;
+    }
+    if (loaded.parse.status == GameTextStatus::LineTooLong) {
+        LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text("Error", "GameLineLengthErr"), 0, 2);
+        return false;
+    }
+    if (loaded.parse.status != GameTextStatus::Ok)
+        return false;
+    m_pWordList = loaded.parse.units;
     return true;
 }
 

@@ -164,6 +164,13 @@ public:
 protected:
     // Base: no words, YES.
     virtual bool loadWords();
+    // Loads the game's text named by the options (the first of the catalog
+    // when the name is not there) into the word list; NO after
+    // "GameWordFileErr" or "GameLineLengthErr", or quietly for a text that
+    // breaks the game's format (the caller shows the loading message).
+    // loadedTextName() is the text read.
+    bool loadGameWords();
+    const std::string& loadedTextName() const { return m_loadedText; }
     // A game's own set-up once initialize has loaded the record and the words,
     // before the tick starts (game 4 forgets its repeated card, game 5 lays out
     // its text).
@@ -214,4 +221,5 @@ private:
     bool m_finished = true;
     bool m_inTick = false;
     bool m_keepFile = false; // the score file exists but could not be read
+    std::string m_loadedText;
 };

@@ -55,8 +55,6 @@ std::string_view GameWordRec::textAt(size_t slot) const
     return slot < kTextCount ? cString(text[slot], kTextSize) : std::string_view();
 }
 
-std::string_view GameWordRec::wordText() const { return cString(word, kWordSize); }
-
 std::string gamescorefile::fileName(int game) { return "game" + std::to_string(game) + ".db"; }
 
 std::string encodeGameValsRec(const GameValsRec& rec)

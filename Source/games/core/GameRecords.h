@@ -61,14 +61,14 @@ struct GameValsRec {
 
 // One unit of a game text in memory: a line of games 1 to 4 (up to six texts)
 // or one token of a Search/Scan text (a word, a run of spaces or a line end)
-// with its box and page once laid out.
+// with its box and page once laid out. A token is held whole, however long,
+// so any word of a text can be the one searched for.
 struct GameWordRec {
     static constexpr size_t kTextCount = 6;
     static constexpr size_t kTextSize = 64; // 63 characters and a NUL
-    static constexpr size_t kWordSize = 44; // 43 characters and a NUL
 
     char text[kTextCount][kTextSize] = {};
-    char word[kWordSize] = {};
+    std::string word;
     float left = 0;
     float bottom = 0;
     float right = 0;
@@ -76,7 +76,7 @@ struct GameWordRec {
     int16_t page = 0;
 
     std::string_view textAt(size_t slot) const;
-    std::string_view wordText() const;
+    std::string_view wordText() const { return word; }
 };
 
 // ---------------------------------------------------------------------------

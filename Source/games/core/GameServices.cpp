@@ -117,3 +117,22 @@ GameServices OwnedGameServices::complete(GameServices given)
     }
     return given;
 }
+
+// ---------------------------------------------------------------- random source
+
+uint16_t RandomSource::drawOtherThan(uint32_t modulo, std::initializer_list<uint16_t> taken)
+{
+    for (;;) {
+        const auto n = static_cast<uint16_t>(below(modulo));
+        if (std::find(taken.begin(), taken.end(), n) == taken.end())
+            return n;
+    }
+}
+
+void RandomSource::scramble4(uint16_t& a, uint16_t& b, uint16_t& c, uint16_t& d)
+{
+    a = drawOtherThan(4, {});
+    b = drawOtherThan(4, {a});
+    c = drawOtherThan(4, {a, b});
+    d = static_cast<uint16_t>(6 - a - b - c); // the one value left of 0 to 3
+}

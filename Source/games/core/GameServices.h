@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 
@@ -71,6 +72,11 @@ public:
     virtual uint32_t next() { return static_cast<uint32_t>(m_engine() & 0x7FFFFFFF); }
     // next() modulo n (n > 0).
     uint32_t below(uint32_t n) { return next() % n; }
+    // A number below modulo that is none of taken, drawn again until it is not.
+    uint16_t drawOtherThan(uint32_t modulo, std::initializer_list<uint16_t> taken);
+    // A random order of 0 to 3: three draws, each differing from those before,
+    // and the one value left.
+    void scramble4(uint16_t& a, uint16_t& b, uint16_t& c, uint16_t& d);
 
 private:
     std::mt19937 m_engine{1};

@@ -102,26 +102,16 @@ GameTextParse parseTokens(std::string_view bytes)
 {
     GameTextParse out;
     bool anyWord = false;
+    bool anyLineEnd = false;
     int lineNumber = 1;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        GameWordRec rec;
-        if (const size_t n = lineEndLength(bytes, pos)) {
-            rec.word[0] = kCR;
-            pos += n;
-            out.units.push_back(rec);
+    SearchTokenReader reader(bytes);
+    std::string token;
+    while (reader.getWord(token)) {
+        if (SearchTokenReader::isLineEndToken(token)) {
+            anyLineEnd = true;
             ++lineNumber;
-            continue;
-        }
-        size_t end = pos;
-        if (bytes[pos] == ' ') {
-            while (end < bytes.size() && bytes[end] == ' ' && end - pos < kMaxSearchToken)
-                ++end;
-        } else {
-            while (end < bytes.size() && bytes[end] != ' ' && !isLineEnd(bytes[end]))
-                ++end;
-            const std::string_view word = bytes.substr(pos, end - pos);
-            if (word.size() > kMaxSearchWord || word.find('\0') != std::string_view::npos) {
+        } else if (SearchTokenReader::isWordToken(token)) {
+            if (token.find('\0') != std::string::npos) {
                 out.units.clear();
                 out.status = GameTextStatus::BadLine;
                 out.line = lineNumber;
@@ -129,11 +119,11 @@ GameTextParse parseTokens(std::string_view bytes)
             }
             anyWord = true;
         }
-        copyText(rec.word, bytes.substr(pos, end - pos));
-        out.units.push_back(rec);
-        pos = end;
+        GameWordRec rec;
+        rec.word = token;
+        out.units.push_back(std::move(rec));
     }
-    if (!anyWord) {
+    if (!anyWord || !anyLineEnd) {
         out.units.clear();
         out.status = GameTextStatus::NoLines;
         return out;
@@ -143,6 +133,28 @@ GameTextParse parseTokens(std::string_view bytes)
 }
 
 } // namespace
+
+bool SearchTokenReader::getWord(std::string& token)
+{
+    token.clear();
+    if (m_pos >= m_bytes.size())
+        return false;
+    const char first = m_bytes[m_pos];
+    if (isLineEnd(first)) {
+        token.assign(1, kCR);
+        m_pos += lineEndLength(m_bytes, m_pos);
+        return true;
+    }
+    // A run of spaces, or a word up to the next space or line end; the byte
+    // that ends the run is left for the next token.
+    const bool spaces = first == ' ';
+    size_t end = m_pos;
+    while (end < m_bytes.size() && (spaces ? m_bytes[end] == ' ' : m_bytes[end] != ' ' && !isLineEnd(m_bytes[end])))
+        ++end;
+    token.assign(m_bytes.substr(m_pos, end - m_pos));
+    m_pos = end;
+    return true;
+}
 
 int gameTextFieldCount(int game)
 {

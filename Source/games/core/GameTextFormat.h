@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,13 @@
 // whole text unreadable: a game never plays half a text.
 //
 // Game 5 reads tokens: a word (a run of bytes other than space, CR and LF), a
-// run of spaces, or a line end (stored as the single character 13). A word
-// holds at most kMaxSearchWord characters; a longer run of spaces is split
-// into tokens of at most 43. A text must hold at least one word.
+// run of spaces, or a line end (CR LF, CR or LF, stored as the single
+// character 13). Tokens are held whole, whatever their length. A text must
+// hold at least one word and one line end (its search time counts lines).
 
 enum class GameTextStatus {
     Ok,
-    NoLines,     // no line (empty, no line end, or an empty first line); game 5: no word
+    NoLines,     // no line (empty, no line end, or an empty first line); game 5: no word or no line end
     LineTooLong, // a line of 256 characters or more
     BadLine,     // a line that breaks the game's format
 };
@@ -40,13 +41,28 @@ struct GameTextParse {
 
 constexpr size_t kMaxGameLine = 255;
 constexpr size_t kMaxGameText = GameWordRec::kTextSize - 1;
-constexpr size_t kMaxSearchWord = 40; // the longest target word a search can show
-constexpr size_t kMaxSearchToken = GameWordRec::kWordSize - 1;
 
 // The texts each line of a game holds (0 for game 5 and unknown games).
 int gameTextFieldCount(int game);
 
 GameTextParse parseGameText(int game, std::string_view bytes);
+
+// Reads a Search/Scan text token by token, as the game reads its file: the
+// byte that ends a word or a run of spaces is put back for the next token;
+// after a CR a following LF is taken with it.
+class SearchTokenReader {
+public:
+    explicit SearchTokenReader(std::string_view bytes) : m_bytes(bytes) {}
+    // The next token; NO at the end of the text.
+    bool getWord(std::string& token);
+    // The kind of a token read: line end, a run of spaces, or a word.
+    static bool isLineEndToken(std::string_view token) { return token.size() == 1 && token[0] == 13; }
+    static bool isWordToken(std::string_view token) { return !token.empty() && token[0] != ' ' && token[0] != 13; }
+
+private:
+    std::string_view m_bytes;
+    size_t m_pos = 0;
+};
 
 // The words and line ends of a text as the Search/Scan time counts them: a
 // line end (CR LF, CR or LF) adds a line, a run of spaces is skipped, anything

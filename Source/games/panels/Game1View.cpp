@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "foundation/base/ObjUtils.h"
+#include "games/panels/GameViewStyle.h"
 #include "platform/MacRoman.h"
 
 Game1View::Game1View(RandomSource& random, QWidget* parent) : QWidget(parent), m_random(random)
@@ -30,13 +30,11 @@ void Game1View::setOptions(const GameOptionsRec& options)
 
 void Game1View::setFontAttribute()
 {
-    m_font = ObjUtils::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 16);
-    m_font.setBold(true);
-    m_font.setPixelSize(16);
+    m_font = gameview::wordFont();
 }
 
-QColor Game1View::textColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::black) : QColor(255, 255, 0); }
-QColor Game1View::backgroundColor() const { return m_GameOptions.colors == 1 ? QColor(Qt::white) : QColor(Qt::black); }
+QColor Game1View::textColor() const { return gameview::textColor(m_GameOptions.colors); }
+QColor Game1View::backgroundColor() const { return gameview::backgroundColor(m_GameOptions.colors); }
 
 void Game1View::idle()
 {

@@ -222,7 +222,7 @@ void GameOptionsPanel::setGameOptions(const GameOptionsRec& options)
     const int game = m_nGameNumber;
     const gamesheet::Values v = gamesheet::show(game, options);
     enableChallengeBox(options.gamelevel == kChallengeLevel);
-    mFlashAnswerTime->setValue(v.timeField);
+    showTime(v.timeField);
     mDelayResetTime->setValue(v.delayField);
 
     using namespace gamesheet;
@@ -328,7 +328,13 @@ void GameOptionsPanel::GameTextMenu()
         working.gamelevel = kFirstLevel;
     GameOptions::calculateGameFiveFlashTimeFromGameOptionsList(&working,
                                                                m_pTextFileList ? &m_pTextFileList->list() : nullptr);
-    mFlashAnswerTime->setValue(working.flashTime / 1000);
+    showTime(working.flashTime / 1000);
+}
+
+void GameOptionsPanel::showTime(int64_t value)
+{
+    m_shownTime = value;
+    mFlashAnswerTime->setValue(value);
 }
 
 void GameOptionsPanel::FlashAnswerStepper(int direction)
@@ -345,6 +351,10 @@ void GameOptionsPanel::DelayResetStepper(int direction)
 
 void GameOptionsPanel::FlashAnswerEdit()
 {
+    // A search time worked out from a long text may pass 60 s: it stays as
+    // it is until the user enters another.
+    if (mFlashAnswerTime->value() == m_shownTime)
+        return;
     mFlashAnswerTime->setValue(gamesheet::timeLimits(m_nGameNumber).clamp(mFlashAnswerTime->value()));
 }
 

@@ -100,7 +100,13 @@ private:
     gamesheet::Values values() const;
     QList<QWidget*> customControls() const;
 
+    // The time field as the sheet last filled it (the record's time, or the
+    // search time worked out for a text): the limits apply to what the user
+    // enters, never to this.
+    void showTime(int64_t value);
+
     int m_nGameNumber = 0;
     const GameTextFileList* m_pTextFileList = nullptr;
     bool m_bDone = false;
+    int64_t m_shownTime = 0;
 };

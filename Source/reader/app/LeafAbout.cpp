@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "foundation/base/LeafVersion.h"
@@ -19,11 +21,17 @@ LeafAbout::LeafAbout(QWidget* parent) : QWidget(parent, Qt::Window)
     mNameStr->setFont(nameFont);
     mVersionStr = new QLabel(this);
 
+    // Closed with its button or with Escape, as any small window.
+    auto* close = new QPushButton(platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("CloseButton")), this);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
     auto* text = new QVBoxLayout;
     text->addStretch(1);
     text->addWidget(mNameStr);
     text->addWidget(mVersionStr);
     text->addStretch(1);
+    text->addWidget(close, 0, Qt::AlignRight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 24, 32, 24);
     layout->addWidget(mLogoView);
@@ -63,4 +71,13 @@ bool LeafAbout::showAbout()
     raise();
     activateWindow();
     return true;
+}
+
+void LeafAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

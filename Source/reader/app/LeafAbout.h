@@ -20,4 +20,8 @@ public:
     QLabel* mVersionStr;
     QLabel* mLogoView;
     QLabel* mNameStr;
+
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 };

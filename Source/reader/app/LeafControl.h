@@ -127,7 +127,9 @@ public:
     void loadFileAndGoToBookmark();
     void removeBookmarks();
     void saveAs();
-    // Writes the loaded text as UTF-8; NO (after "SaveFileError") when it fails.
+    // Writes the loaded text as UTF-8 with line feeds, the last line ended
+    // too; NO (after "SaveFileError") when it fails. Characters that were
+    // lost when the text was read are reported after saving.
     bool saveLoadedTextToFile(const QString& path);
     void closeMenu();
     void about();
@@ -172,6 +174,12 @@ public:
     QAction* mTextToSpeechOffMenu;
     QAction* mPasteMenu;
     int32_t m_nWordCount = 0;
+    // Characters of the loaded material that Mac Roman could not hold.
+    int64_t m_nLostCharacters = 0;
+    // A load that takes longer than this shows its progress (and can be
+    // stopped); the times a progress window came up.
+    int m_nLoadProgressDelayMs = 400;
+    int m_nLoadProgressShown = 0;
 
     // The panels, made on first use as children of the main window, which owns them.
     LoginPanel& loginPanel();
@@ -207,6 +215,8 @@ private:
     void saveWindowFrame();
     void runLogonPanel();
     void showMaterialName(const QString& text);
+    // "... (%1 Words)", with the characters that could not be shown.
+    QString materialCounts() const;
     void openPendingDocuments();
     template <class Panel>
     Panel& panel(Panel*& slot)

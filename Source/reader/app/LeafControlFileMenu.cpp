@@ -6,8 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QTimer>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <utility>
 
@@ -51,6 +55,53 @@ constexpr char kNoTextInPdf[] = "No Text Found in File";
 // How often documents handed over wait for a panel to close.
 constexpr int kPendingRetryMs = 200;
 
+QString errorText(const char* key) { return platform::StringTables::text(QStringLiteral("Error"), QLatin1String(key)); }
+
+// The progress of a long load: a window that comes up once the load has
+// taken a moment, and a Cancel button that stops it. Reading, then checking
+// and decoding the bytes each report from 0 to all of them.
+class LoadProgress {
+public:
+    LoadProgress(QWidget* parent, const QString& name, int delayMs, int& shown)
+        : m_parent(parent), m_name(name), m_delayMs(delayMs), m_shown(shown)
+    {
+        m_clock.start();
+    }
+    bool report(int64_t done, int64_t total)
+    {
+        if (done < m_lastDone)
+            ++m_phase;
+        m_lastDone = done;
+        if (!m_dialog) {
+            if (m_clock.elapsed() < m_delayMs)
+                return true;
+            m_dialog = std::make_unique<QProgressDialog>(
+                platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("LoadingFile")).arg(m_name),
+                platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("Cancel")), 0, 1000, m_parent);
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            ++m_shown;
+        }
+        // Reading is the first half, checking and decoding the rest.
+        static constexpr int kStart[] = {0, 500, 700, 1000};
+        const int phase = std::min(m_phase, 2);
+        const double part = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+        m_dialog->setValue(kStart[phase] + static_cast<int>(part * (kStart[phase + 1] - kStart[phase]) * 0.99));
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    QWidget* m_parent;
+    QString m_name;
+    int m_delayMs;
+    int& m_shown;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    int m_phase = 0;
+    int64_t m_lastDone = 0;
+};
+
 // The open and save panels start where the last one was left, at first in the home folder.
 QString& lastFolder()
 {
@@ -77,16 +128,30 @@ bool LeafControl::loadMaterialFromFileNameAtPositionIsStoryIsPDF(const QString& 
     const FileRef file(absolute.toStdString());
     if (!file.isValid() || file.isDirectory())
         return false;
+    const QString name = QFileInfo(absolute).fileName();
     int32_t size = 0;
-    char* buffer = story ? TestFiles::getStoryFileFromURLReturnCountFromEditorKeepFormat(file, size, false, false)
-                         : LeafFile::readBufferFromFileCFWithSizeIsPDF(file.path, size, pdf);
+    LeafFile::MaterialReport report;
+    char* buffer = nullptr;
+    if (story) {
+        buffer = TestFiles::getStoryFileFromURLReturnCountFromEditorKeepFormat(file, size, false, false);
+    } else {
+        LoadProgress progress(mWindow, name, m_nLoadProgressDelayMs, m_nLoadProgressShown);
+        buffer = LeafFile::readMaterialFromFile(file.path, pdf, size, &report, [&progress](int64_t done, int64_t total) {
+            return progress.report(done, total);
+        });
+    }
     if (!buffer)
         return false;
     size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, size, true);
+    if (size == 0) {
+        // Nothing to read: say so now rather than at the first Play.
+        std::free(buffer);
+        LeafAlert::messageWithTypeAndSeverity(errorText("EmptyFileErr").arg(name), 0, 1);
+        return false;
+    }
     m_nWordCount = LeafWindow::materialWordCount(buffer, size);
-    // One arg call: a file name holding "%2" shows as it is.
-    showMaterialName(
-        QStringLiteral("File: %1 (%2 Words)").arg(QFileInfo(absolute).fileName(), QString::number(m_nWordCount)));
+    m_nLostCharacters = report.decode.lostCharacters;
+    showMaterialName(QStringLiteral("File: %1 %2").arg(name, materialCounts()));
     const bool noText = std::strncmp(buffer, kNoTextInPdf, sizeof(kNoTextInPdf) - 1) == 0;
     mWindow->loadTextBufferAndSizeFromFileAtPosition(buffer, size, absolute, position);
     if (noText)
@@ -103,6 +168,7 @@ void LeafControl::loadMaterialFromText(const QString& text)
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
     m_nWordCount = LeafWindow::materialWordCount(buffer, size);
+    m_nLostCharacters = 0;
     showMaterialName(QStringLiteral("Text: (%1 Words)").arg(m_nWordCount));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
@@ -112,14 +178,16 @@ void LeafControl::paste()
     if (!ObjUtils::validPasteBoardData())
         return;
     // Reading material is held as Mac Roman, whatever the clipboard's encoding.
-    const std::string bytes = platform::MacRoman::fromQString(ObjUtils::clipboardString());
+    leaffile::DecodeReport report;
+    const std::string bytes = leaffile::decodeText(ObjUtils::clipboardString().toUtf8().toStdString(), &report);
     auto* buffer = static_cast<char*>(std::calloc(bytes.size() + 1, 1));
     if (!buffer)
         return;
     std::memcpy(buffer, bytes.data(), bytes.size());
     const int32_t size = LeafFile::cleanDataWithSizeRemoveAtSign(buffer, static_cast<int32_t>(bytes.size()), false);
     m_nWordCount = LeafWindow::materialWordCount(buffer, size);
-    showMaterialName(QStringLiteral("Clipboard: (%1 Words)").arg(m_nWordCount));
+    m_nLostCharacters = report.lostCharacters;
+    showMaterialName(QStringLiteral("Clipboard: %1").arg(materialCounts()));
     mWindow->loadTextFromClipboardBufferAndSize(buffer, size);
 }
 
@@ -276,13 +344,26 @@ bool LeafControl::saveLoadedTextToFile(const QString& path)
 {
     int32_t size = 0;
     const char* buffer = mWindow->bufferAndSize(size);
-    // The text is held as Mac Roman; the file gets its UTF-8 form.
-    const std::string utf8 = platform::MacRoman::toUtf8(std::string_view(buffer ? buffer : "", buffer ? size : 0));
+    // The text is held as Mac Roman with carriage returns; the file gets its
+    // UTF-8 form with this system's line feeds, its last line ended too.
+    std::string utf8 = platform::MacRoman::toUtf8(std::string_view(buffer ? buffer : "", buffer ? size : 0));
+    std::replace(utf8.begin(), utf8.end(), '\r', '\n');
+    if (!utf8.empty() && utf8.back() != '\n')
+        utf8.push_back('\n');
     if (path.isEmpty() || !platform::AtomicFile::write(path.toStdString(), utf8)) {
         errorMessage("SaveFileError");
         return false;
     }
+    if (m_nLostCharacters > 0)
+        LeafAlert::messageWithTypeAndSeverity(errorText("SaveLostCharacters").arg(m_nLostCharacters), 0, 1);
     return true;
+}
+
+QString LeafControl::materialCounts() const
+{
+    if (m_nLostCharacters <= 0)
+        return QStringLiteral("(%1 Words)").arg(m_nWordCount);
+    return QStringLiteral("(%1 Words; characters not shown: %2)").arg(m_nWordCount).arg(m_nLostCharacters);
 }
 
 void LeafControl::closeMenu()

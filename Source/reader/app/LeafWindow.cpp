@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 #include "reader/panels/BookMarkPanels.h"
@@ -100,6 +101,24 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
         // paint on top would cost a second pass of the event loop per block.
         if (!(m_pacing && m_pacing->showingBlock()))
             mMainView->update(dirtyBounds());
+    });
+
+    // A back-step that replays a long text for a while shows how far it is
+    // and can be stopped (the block on screen then stays).
+    mMainView->engine().setLongWorkHandler([this](int64_t done, int64_t total) {
+        if (done >= total) {
+            m_replayProgress.reset();
+            return true;
+        }
+        if (!m_replayProgress) {
+            m_replayProgress = std::make_unique<QProgressDialog>(
+                platform::StringTables::text(QStringLiteral("Display"), QStringLiteral("ReplayingPage")),
+                platform::StringTables::text(QStringLiteral("Error"), QStringLiteral("Cancel")), 0, 1000, this);
+            m_replayProgress->setWindowModality(Qt::WindowModal);
+            m_replayProgress->setMinimumDuration(0);
+        }
+        m_replayProgress->setValue(static_cast<int>(done * 1000 / total));
+        return !m_replayProgress->wasCanceled();
     });
 
     m_pacing = std::make_unique<PacingLoop>(mMainView->engine(), *m_pTimer);

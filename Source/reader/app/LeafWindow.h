@@ -8,6 +8,7 @@
 #include "reader/pacing/PacingLoop.h"
 #include "platform/PacingTimer.h"
 
+class QProgressDialog;
 class BorderView;
 class BookMarkNamePanel;
 class ControlView;
@@ -164,4 +165,6 @@ private:
     std::unique_ptr<PacingSpeech> m_ownSpeech;
     std::unique_ptr<platform::PacingTimer> m_pTimer;
     std::unique_ptr<PacingLoop> m_pacing;
+    // Shown while a back-step replays a long text.
+    std::unique_ptr<QProgressDialog> m_replayProgress;
 };

@@ -323,6 +323,18 @@ void LoginPanel::initialize()
     sync();
 }
 
+void LoginPanel::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, at its shown size: at logon no main window is
+    // there to centre on.
+    if (const QRect screen = ObjUtils::visibleRect(); !screen.isEmpty()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen.center());
+        move(frame.topLeft());
+    }
+}
+
 void LoginPanel::sync()
 {
     mUserNameText->setVisible(!m_flow.showUserMenu);

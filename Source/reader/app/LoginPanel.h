@@ -81,4 +81,7 @@ private:
 
     LogonFlow m_flow;
     bool m_checkingName = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -59,8 +60,14 @@ PreferenceWinController::PreferenceWinController(QWidget* parent) : QWidget(pare
     generalLayout->addStretch();
     mTabView->addTab(generalTab, display("PrefsGeneralTab"));
 
+    // Closed with its button or with Escape, as any small window.
+    auto* close = new QPushButton(display("CloseButton"), this);
+    close->setObjectName("closeButton");
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mTabView);
+    layout->addWidget(close, 0, Qt::AlignRight);
     resize(460, 480);
 
     mChangeKeyMapPanel = new ChangeKeyMapPanel(this);
@@ -153,4 +160,13 @@ void PreferenceWinController::showTooltipsCheck()
 void PreferenceWinController::enableWizardSoundCheck()
 {
     CurrentPrefs::instance().setBOOLValueForKey(mEnableWizardSoundCheck->isChecked(), "MenuSound");
+}
+
+void PreferenceWinController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

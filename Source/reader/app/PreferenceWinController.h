@@ -41,4 +41,8 @@ public:
     QCheckBox* mShowTooltipsCheck;
     QCheckBox* mEnableWizardSoundCheck;
     ChangeKeyMapPanel* mChangeKeyMapPanel;
+
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,7 +1,9 @@
 #include "reader/layout/ReadingEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/MacRoman.h"
 
@@ -20,7 +22,12 @@ ReadingEngine::ReadingEngine(std::unique_ptr<TextMeasure> measure) : m_measure(s
     reset();
 }
 
-ReadingEngine::~ReadingEngine() = default;
+ReadingEngine::~ReadingEngine()
+{
+    // What works on other threads reads the text: it ends first.
+    m_worker.reset();
+    m_widestSearch.reset();
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -56,10 +63,16 @@ void ReadingEngine::setViewSize(float width, float height)
 
 void ReadingEngine::setFontAttribute(const FontAttribRec& font)
 {
+    // The same face and size again (options are applied often) keeps what
+    // was worked out for it: the widest line, the states of the replay.
+    // The measure takes the name and the size, never the style bits.
+    const bool same = std::strncmp(m_font.fontName, font.fontName, FontAttribRec::kFontNameSize - 1) == 0 &&
+                      m_font.size == font.size;
     m_font = font;
     m_font.fontName[FontAttribRec::kFontNameSize - 1] = '\0';
     m_measure->setFontAttribute(m_font);
-    ++m_fontGeneration;
+    if (!same || m_fontGeneration == 0)
+        ++m_fontGeneration;
 }
 
 void ReadingEngine::setNeedsDisplayHandler(std::function<void()> handler) { m_needsDisplay = std::move(handler); }
@@ -96,10 +109,11 @@ void ReadingEngine::resetToTopOfPage()
 
 int32_t ReadingEngine::linesDown() const
 {
-    const int32_t y = static_cast<int32_t>(m_sY);
-    if (y == 0)
-        return 0;
-    return static_cast<int32_t>(static_cast<float>(y) / lineHeight());
+    // The block's top is a sum of line heights. Cutting it to whole points
+    // first, with a line height that is no whole number, would give the row
+    // above: the page behind would start a row early and every highlight sit
+    // one row below its words.
+    return static_cast<int32_t>(std::lround(m_sY / lineHeight()));
 }
 
 int32_t ReadingEngine::calculateLinesLeft(int32_t y)
@@ -151,6 +165,9 @@ TextData& ReadingEngine::text()
 
 void ReadingEngine::initDataWithSize(char* data, int32_t size)
 {
+    // They read the old text.
+    m_worker.reset();
+    m_widestSearch.reset();
     m_bGraphics = false;
     text().initDataWithSize(data, size);
     ++m_textGeneration;
@@ -172,6 +189,12 @@ void ReadingEngine::refreshDisplay()
 {
     int32_t chars = 0;
     refreshDisplayNumChars(chars);
+    // A new text, options or view: the replay's states are made ahead again,
+    // and for a large text in a new font the widest line is looked for.
+    ensureReplayStates();
+    int32_t size = 0;
+    if (m_textdata && m_textdata->bufferAndSize(size) && size >= kSearchAheadBytes)
+        startWidestSearch();
 }
 
 int32_t ReadingEngine::refreshDisplayNumChars(int32_t& numChars)

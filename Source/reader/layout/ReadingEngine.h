@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +152,33 @@ public:
     // The margin a formatted page needs within width (0: keep the margin).
     int32_t checkForMargin(int32_t width);
 
+    // --- Large texts ----------------------------------------------------------------
+    // A line that may be the widest of a formatted page: the sum of its
+    // characters' advances, where it starts and its bytes (at most 255).
+    struct WidestCandidate {
+        float approx;
+        int32_t start;
+        int32_t length;
+    };
+    // In the highlight options a back-step replays the page from the start
+    // of the text. The layout states of that replay are made ahead, on a
+    // thread of their own, whenever the text, options, view or font change
+    // (on by default), so a back-step replays only the last few blocks.
+    void setBackgroundReplay(bool on);
+    // Waits until the states of the whole text are made; NO when none are
+    // being made.
+    bool waitForReplayStates();
+    // Called now and then while a back-step replays for long, with how far
+    // it is and where it goes (text offsets); NO stops it, and the block on
+    // screen stays as it was. A replay the handler heard of ends with a call
+    // whose done equals its total.
+    // The handler hears nothing while a replay is younger than quietUs.
+    void setLongWorkHandler(std::function<bool(int64_t done, int64_t total)> handler, int64_t quietUs = 150000);
+    // Blocks the last back-step laid out to find its block.
+    int32_t replayedBlocks() const { return m_replayBlocks; }
+    // How many blocks apart the states are kept (its own replays, the thread's).
+    void setReplayStridesForTesting(int32_t own, int32_t ahead);
+
     // --- What the painter reads -------------------------------------------------
     // One string to draw: bytes and top-left position in view coordinates.
     struct DrawnLine {
@@ -232,9 +261,10 @@ private:
     void calculateWordsForSentences();
     void calculateWordsForPhrasesNL();
     void calculateWordsForPhrasesPunct();
-    void calculateWordsForHighlight(int32_t target);
-    int32_t highlightBlockIndex(int32_t target);
-    void replayHighlightBlocks(int32_t index);
+    // NO (nothing changed) when the replay was stopped.
+    bool calculateWordsForHighlight(int32_t target);
+    int32_t highlightBlockIndex(int32_t target, bool& stopped);
+    void replayHighlightBlocks(int32_t index, bool& stopped);
 
     // The highlight back-step replays the blocks from the start of the text.
     // The replay keeps the whole layout state every kReplayStride blocks, so
@@ -257,7 +287,8 @@ private:
         bool combine = false;
         bool operator==(const ReplayKey&) const = default;
     };
-    static constexpr int32_t kReplayStride = 256;
+    int32_t m_replayStride = 256;
+    int32_t m_aheadStride = 1024;
     LayoutState saveLayoutState(int32_t letters);
     void restoreLayoutState(const LayoutState& state);
     ReplayKey replayKey();
@@ -265,6 +296,16 @@ private:
     // out anew; returns that block's index.
     int32_t startReplay(int32_t& letters, const std::function<bool(int32_t index, const LayoutState&)>& usable);
     void keepReplayState(int32_t index, int32_t letters);
+    // Starts making the replay's states ahead when none are made for what is
+    // laid out now.
+    void ensureReplayStates();
+    // NO when the long-work handler says to stop.
+    bool longWorkGoesOn(int32_t target);
+    // The last state made ahead (for this key) past index that is usable;
+    // index and state are left as they are when there is none.
+    void latestStateAhead(const ReplayKey& key, const std::function<bool(int32_t, const LayoutState&)>& usable,
+                          int32_t& index, LayoutState& state);
+    class ReplayWorker;
     void gobackLines(int32_t lines);
     void walkBackByWidth(float limit, int32_t maxWords, bool halfWidthRule);
     void countBack(bool (*counts)(std::string_view word, bool endsWithCR));
@@ -304,8 +345,39 @@ private:
     bool m_bGraphics = false;
     OptionsRec m_options;
 
+    // The widest formatted line of the text in the font it was found for.
+    struct WidestKey {
+        uint64_t text = 0, font = 0;
+        float lineHeight = 0, spaceWidth = 0;
+        bool operator==(const WidestKey&) const = default;
+    };
+    std::optional<WidestKey> m_widestKey;
+    int32_t m_widest = 0;
+    // The search for the widest line, started when a large text or a font
+    // is shown, so a switch to Formatted Page finds it done.
+    struct WidestSearch {
+        WidestKey key;
+        std::future<int32_t> widest;
+    };
+    std::optional<WidestSearch> m_widestSearch;
+    WidestKey widestKey();
+    void startWidestSearch();
+    static constexpr int32_t kSearchAheadBytes = 4 << 20;
+
     uint64_t m_textGeneration = 0;
     uint64_t m_fontGeneration = 0;
     ReplayKey m_replayKey;
     std::vector<std::pair<int32_t, LayoutState>> m_replayStates; // by block index
+
+    bool m_backgroundReplay = true;
+    std::function<bool(int64_t, int64_t)> m_longWork;
+    int64_t m_longWorkQuietUs = 150000;
+    bool m_longWorkTold = false;
+    int64_t m_replayStartedUs = 0;
+    int32_t m_replayBlocks = 0;
+    // Last: it reads the text, so it goes first.
+    struct WorkerDeleter {
+        void operator()(ReplayWorker* worker) const;
+    };
+    std::unique_ptr<ReplayWorker, WorkerDeleter> m_worker;
 };

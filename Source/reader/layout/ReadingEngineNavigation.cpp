@@ -25,9 +25,8 @@ bool ReadingEngine::backBlock(bool& highlighted)
     // Options 7-9 lay out with the highlight layout in any mode, so only its
     // replay finds their blocks; likewise option 6 is always a page.
     if (isHighlightOpt(opt)) {
-        highlighted = true;
-        calculateWordsForHighlight(-1);
-        return true;
+        highlighted = calculateWordsForHighlight(-1);
+        return highlighted;
     }
     (void)mode;
     switch (opt) {
@@ -72,7 +71,8 @@ bool ReadingEngine::backToPosReset(int32_t offset, bool& highlighted)
         calculateWordsForFixation();
         calculateXY(true);
     } else if (isHighlightOpt(opt)) {
-        calculateWordsForHighlight(offset);
+        if (!calculateWordsForHighlight(offset))
+            return false;
         highlighted = true;
     } else {
         m_textdata->setPosition(offset);
@@ -219,18 +219,38 @@ void ReadingEngine::calculateWordsForPhrasesPunct()
     countBack([](std::string_view word, bool) { return hasPunctuation(word) || hasSentence(word); });
 }
 
-void ReadingEngine::calculateWordsForHighlight(int32_t target)
+bool ReadingEngine::calculateWordsForHighlight(int32_t target)
 {
+    ensureReplayStates();
     TextData& t = text();
+    // Kept to go back to when the replay is stopped.
+    const LayoutState before = saveLayoutState(0);
+    m_replayStartedUs = 0;
+    m_replayBlocks = 0;
+    m_longWorkTold = false;
+    bool stopped = false;
     if (target == -1) {
         t.backWordsKeepSpace(m_lastCount, false);
         target = t.current();
         // The block before the one holding the target.
-        replayHighlightBlocks(std::max(highlightBlockIndex(target) - 1, 0));
+        const int32_t index = highlightBlockIndex(target, stopped);
+        if (!stopped)
+            replayHighlightBlocks(std::max(index - 1, 0), stopped);
     } else {
         // The replay stops on the block at the target.
-        highlightBlockIndex(target);
+        highlightBlockIndex(target, stopped);
     }
+    if (m_longWorkTold) {
+        m_longWorkTold = false;
+        m_longWork(target, target);
+    }
+    if (stopped) {
+        reset();
+        restoreLayoutState(before);
+        needsDisplay();
+        return false;
+    }
+    return true;
 }
 
 ReadingEngine::ReplayKey ReadingEngine::replayKey()
@@ -291,12 +311,21 @@ int32_t ReadingEngine::startReplay(int32_t& letters,
         m_replayKey = key;
     }
     reset();
+    int32_t index = -1;
+    LayoutState state{};
     for (auto it = m_replayStates.rbegin(); it != m_replayStates.rend(); ++it) {
         if (usable(it->first, it->second)) {
-            restoreLayoutState(it->second);
-            letters = it->second.letters;
-            return it->first;
+            index = it->first;
+            state = it->second;
+            break;
         }
+    }
+    // The states made ahead, when they are for what is laid out now.
+    latestStateAhead(key, usable, index, state);
+    if (index >= 0) {
+        restoreLayoutState(state);
+        letters = state.letters;
+        return index;
     }
     text().setPosition(0);
     refreshDisplayNumChars(letters);
@@ -305,12 +334,12 @@ int32_t ReadingEngine::startReplay(int32_t& letters,
 
 void ReadingEngine::keepReplayState(int32_t index, int32_t letters)
 {
-    if (index % kReplayStride != 0 || (!m_replayStates.empty() && m_replayStates.back().first >= index))
+    if (index % m_replayStride != 0 || (!m_replayStates.empty() && m_replayStates.back().first >= index))
         return;
     m_replayStates.emplace_back(index, saveLayoutState(letters));
 }
 
-int32_t ReadingEngine::highlightBlockIndex(int32_t target)
+int32_t ReadingEngine::highlightBlockIndex(int32_t target, bool& stopped)
 {
     // Lays the blocks out from the start of the text as a reader met them and
     // stops at the first one that reaches the target. A block of marks alone
@@ -325,6 +354,10 @@ int32_t ReadingEngine::highlightBlockIndex(int32_t target)
     BurstCounts counts;
     int32_t delay = 0;
     while (goesOn(text().current(), letters)) {
+        if (!longWorkGoesOn(target)) {
+            stopped = true;
+            return index;
+        }
         // The end of the text, or no progress, ends the replay.
         if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
             break;
@@ -334,13 +367,17 @@ int32_t ReadingEngine::highlightBlockIndex(int32_t target)
     return index;
 }
 
-void ReadingEngine::replayHighlightBlocks(int32_t index)
+void ReadingEngine::replayHighlightBlocks(int32_t index, bool& stopped)
 {
     int32_t letters = 0;
     int32_t at = startReplay(letters, [index](int32_t kept, const LayoutState&) { return kept <= index; });
     BurstCounts counts;
     int32_t delay = 0;
     while (at < index) {
+        if (!longWorkGoesOn(text().current())) {
+            stopped = true;
+            return;
+        }
         if (displayTextBurstDelayCountNumCharsResetLine(counts, delay, letters, false) == 0)
             break;
         ++at;
@@ -368,21 +405,6 @@ void ReadingEngine::searchString(std::string_view macRoman)
         return;
     m_textdata->setPosition(m_textdata->current());
     refreshDisplay();
-}
-
-int32_t ReadingEngine::widestFormattedLine()
-{
-    TextData& t = text();
-    const int32_t saved = t.current();
-    t.setCurrent(0);
-    int32_t widest = 0;
-    int32_t length = 0;
-    while (const char* lineStart = t.getNextFormattedLineAndLength(length)) {
-        const size_t bytes = std::min(static_cast<size_t>(length), kMaxMeasuredLineBytes);
-        widest = std::max(widest, static_cast<int32_t>(stringWidth(std::string_view(lineStart, bytes))));
-    }
-    t.setCurrent(saved);
-    return widest;
 }
 
 int32_t ReadingEngine::longestLine()

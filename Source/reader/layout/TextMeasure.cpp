@@ -7,7 +7,7 @@
 
 namespace {
 // Enough for the words of a long text in one font; past it the table starts over.
-constexpr size_t kMaxRememberedWidths = 1u << 16;
+constexpr size_t kMaxRememberedWidths = 1u << 18;
 // Strings this long are rarely measured twice (whole formatted lines).
 constexpr size_t kMaxRememberedLength = 64;
 } // namespace
@@ -52,7 +52,11 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
 {
     if (macRoman.empty())
         return 0;
-    const bool remember = macRoman.size() <= kMaxRememberedLength;
+    // Words repeat, lines of several words hardly ever: only words (with the
+    // space before them, as the page readers give them) are remembered, so
+    // the table holds a text's vocabulary instead of starting over.
+    const bool remember = macRoman.size() <= kMaxRememberedLength &&
+                          macRoman.find(' ', macRoman.find_first_not_of(' ')) == std::string_view::npos;
     if (remember) {
         const auto it = m_widths.find(macRoman);
         if (it != m_widths.end())
@@ -68,6 +72,17 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
 }
 
 float FontTextMeasure::lineHeight() const { return m_lineHeight; }
+
+std::unique_ptr<TextMeasure> FontTextMeasure::clone() const
+{
+    auto copy = std::make_unique<FontTextMeasure>();
+    // A font of its own: a copy of this one would share its caches, which
+    // the other thread must not touch.
+    QFont own;
+    own.fromString(m_font.toString());
+    copy->setFont(own);
+    return copy;
+}
 
 float FixedTextMeasure::stringWidth(std::string_view macRoman) const
 {

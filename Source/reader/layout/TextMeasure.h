@@ -2,6 +2,7 @@
 #include <QFont>
 #include <cstdint>
 #include <QFontMetricsF>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ public:
     virtual void setFontAttribute(const FontAttribRec& font) = 0;
     // The font to draw with, so that what is drawn is what was measured.
     virtual QFont font() const { return QFont(); }
+    // A measure of its own that gives the same widths (for work on another
+    // thread; it shares nothing with this one); nullptr when there is none.
+    virtual std::unique_ptr<TextMeasure> clone() const { return nullptr; }
 };
 
 // The real measure: the options' font through ObjUtils::fontWithNameSize
@@ -34,6 +38,7 @@ public:
     float stringWidth(std::string_view macRoman) const override;
     float lineHeight() const override;
     void setFontAttribute(const FontAttribRec& font) override;
+    std::unique_ptr<TextMeasure> clone() const override;
 
     QFont font() const override { return m_font; }
     // Sets a font directly (tests and tools).
@@ -61,6 +66,7 @@ public:
     float stringWidth(std::string_view macRoman) const override;
     float lineHeight() const override { return m_lineHeight; }
     void setFontAttribute(const FontAttribRec&) override {}
+    std::unique_ptr<TextMeasure> clone() const override { return std::make_unique<FixedTextMeasure>(*this); }
 
 private:
     float m_charWidth;

@@ -425,7 +425,9 @@ void PacingLoop::calculateEstTime()
         return;
     const OptionsRec& options = m_engine.getOptions();
     const int64_t left = 100 - int64_t(m_engine.getPercent());
-    const int64_t seconds = (left * m_nWordCount * 60 / divisorSpeed(options)) / 100;
+    // In words per minute whatever the unit: characters count five a word.
+    const int64_t wpm = std::max(ObjUtils::speedConversionFromTo(options.speed, options.unit, 0), 1);
+    const int64_t seconds = (left * m_nWordCount * 60 / wpm) / 100;
     center().postInteger("SetCompletionETANotification", seconds);
 }
 

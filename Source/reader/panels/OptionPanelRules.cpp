@@ -292,15 +292,20 @@ std::optional<std::string> storedFontName(const QFont& font)
     const FaceName face = faceOf(font);
     if (face.family.isEmpty())
         return std::nullopt;
-    QString name = compact(face.family);
-    if (!plainStyle(face.style))
-        name += u'-' + compact(face.style);
-    const FaceName again = faceOf(ObjUtils::fontWithNameSize(name, 12));
-    if (again.family != face.family || again.style != face.style) {
-        // No face answers to that name: keep what the look-up finds by family.
-        name = face.family;
-        if (QFontInfo(font).bold())
-            name += QStringLiteral(" Bold");
+    // The face's own PostScript name, when the reader finds the same face by
+    // it (a condensed oblique face is not named after its family and style).
+    QString name = ObjUtils::postScriptNameOfFont(font);
+    if (name.isEmpty() || ObjUtils::postScriptNameOfFont(ObjUtils::fontWithNameSize(name, 12)) != name) {
+        name = compact(face.family);
+        if (!plainStyle(face.style))
+            name += u'-' + compact(face.style);
+        const FaceName again = faceOf(ObjUtils::fontWithNameSize(name, 12));
+        if (again.family != face.family || again.style != face.style) {
+            // No face answers to that name: keep what the look-up finds by family.
+            name = face.family;
+            if (QFontInfo(font).bold())
+                name += QStringLiteral(" Bold");
+        }
     }
     std::string macRoman;
     if (!platform::MacRoman::fromQStringStrict(name, macRoman))

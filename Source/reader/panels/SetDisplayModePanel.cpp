@@ -66,6 +66,15 @@ SetDisplayModePanel::SetDisplayModePanel(QWidget* parent) : ModalPanel(parent)
     mDisplayModeOptionsCountText = new QLabel(this);
     mDisplayModeOptionsResidualCheck = new QCheckBox(display(QStringLiteral("DisplayModeResidual")), this);
 
+    // An option that hides the number or the remainder box leaves their room
+    // empty: the tables stay where they are under the pointer.
+    for (QWidget* w : std::initializer_list<QWidget*>{mDisplayModeOptionsCountEdit, mDisplayModeOptionsCountStepper,
+                                                      mDisplayModeOptionsCountText, mDisplayModeOptionsResidualCheck}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+
     auto* tables = new QHBoxLayout;
     auto* modeColumn = new QVBoxLayout;
     modeColumn->addWidget(new QLabel(display(QStringLiteral("DisplayModeModes")), this));

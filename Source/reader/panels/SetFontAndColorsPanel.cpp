@@ -1,7 +1,9 @@
 #include "reader/panels/SetFontAndColorsPanel.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -112,11 +114,15 @@ void SetFontAndColorsPanel::SetFontButton()
         connect(m_fontPanel, &QFontDialog::currentFontChanged, this, &SetFontAndColorsPanel::changeFont);
     }
     {
-        const QSignalBlocker quiet(m_fontPanel);
+        // The chooser lists the faces the font database holds: a name the
+        // system stands another font in for (Helvetica) is shown as the face
+        // the reader really draws, not as the chooser's first family.
+        const QFontInfo drawn(m_nsFont);
+        QFont shown = QFontDatabase::font(drawn.family(), drawn.styleName(), 12);
         // The chooser counts sizes in points and the options in pixels, one
         // for one: it shows the stored number.
-        QFont shown = m_nsFont;
         shown.setPointSize(m_fontAttrib.size > 0 ? m_fontAttrib.size : 12);
+        const QSignalBlocker quiet(m_fontPanel);
         m_fontPanel->setCurrentFont(shown);
     }
     m_fontPanel->show();

@@ -1,5 +1,8 @@
 #include "reader/panels/TextToSpeechVoicePanel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,10 +49,18 @@ void TextToSpeechVoicePanel::initialize()
     mSetNameMenu->clear();
     TTS& tts = TTS::instance();
     TTS::Voice voice;
+    // Listed by name, whatever order the synthesizer has them in; each item
+    // keeps the voice's own index.
+    std::vector<std::pair<QString, int>> voices;
     for (int i = 1; i <= tts.countVoices(); ++i) {
         if (tts.getIndVoice(i, &voice))
-            mSetNameMenu->addItem(QString::fromStdString(voice.name));
+            voices.emplace_back(QString::fromStdString(voice.name), i);
     }
+    std::stable_sort(voices.begin(), voices.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto& [name, index] : voices)
+        mSetNameMenu->addItem(name, index);
     if (mSetNameMenu->count() > 0)
         mSetNameMenu->setCurrentIndex(0);
     const CurrentPrefs& prefs = CurrentPrefs::instance();
@@ -68,9 +79,10 @@ void TextToSpeechVoicePanel::setVoiceCreatorAndID(int creator, int voiceID)
 {
     TTS& tts = TTS::instance();
     TTS::Voice voice;
-    for (int i = 1; i <= tts.countVoices() && i <= mSetNameMenu->count(); ++i) {
-        if (tts.getIndVoice(i, &voice) && voice.creator == creator && voice.voiceID == voiceID) {
-            mSetNameMenu->setCurrentIndex(i - 1);
+    for (int row = 0; row < mSetNameMenu->count(); ++row) {
+        if (tts.getIndVoice(mSetNameMenu->itemData(row).toInt(), &voice) && voice.creator == creator &&
+            voice.voiceID == voiceID) {
+            mSetNameMenu->setCurrentIndex(row);
             return;
         }
     }
@@ -80,7 +92,7 @@ void TextToSpeechVoicePanel::OKButton()
 {
     TTS::Voice voice;
     // With no voice listed there is nothing to apply or store.
-    if (mSetNameMenu->currentIndex() >= 0 && TTS::instance().getIndVoice(mSetNameMenu->currentIndex() + 1, &voice)) {
+    if (mSetNameMenu->currentIndex() >= 0 && TTS::instance().getIndVoice(mSetNameMenu->currentData().toInt(), &voice)) {
         TTS::instance().setVoiceCreatorAndID(voice.creator, voice.voiceID);
         CurrentPrefs& prefs = CurrentPrefs::instance();
         prefs.setIntValueForKey(voice.creator, "VoiceCreator");

@@ -20,17 +20,32 @@ unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? stati
 
 } // namespace
 
-TextData::~TextData() { std::free(m_data); }
+TextData::~TextData()
+{
+    if (m_owned)
+        std::free(m_data);
+}
 
 void TextData::initDataWithSize(char* data, int32_t size)
 {
     // Handing the model its own buffer again must not free it under us.
-    if (data != m_data)
+    if (data != m_data && m_owned)
         std::free(m_data);
+    m_owned = true;
     m_data = data;
     m_bufferSize = (data && size > 0) ? size : 0;
     m_current = 0;
     m_nStart = 0;
+    if (m_data)
+        setData(0);
+}
+
+void TextData::viewDataWithSize(const char* data, int32_t size)
+{
+    initDataWithSize(nullptr, 0);
+    m_owned = false;
+    m_data = const_cast<char*>(data); // only read
+    m_bufferSize = (data && size > 0) ? size : 0;
     if (m_data)
         setData(0);
 }

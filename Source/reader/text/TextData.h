@@ -23,6 +23,9 @@ public:
     // byte after them; it is released with free. The previous buffer is freed.
     // A null buffer gives an empty text.
     void initDataWithSize(char* data, int32_t size);
+    // Reads a buffer it does not own (another model's, for work on another
+    // thread); the buffer must outlive the model.
+    void viewDataWithSize(const char* data, int32_t size);
     // The buffer stays owned by the model.
     char* bufferAndSize(int32_t& size) const;
     void resetData();
@@ -82,6 +85,7 @@ private:
     bool sentenceEndAt(int32_t offset) const;
 
     char* m_data = nullptr;
+    bool m_owned = true;
     int32_t m_current = 0;
     int32_t m_bufferSize = 0;
     int32_t m_nStart = 0;

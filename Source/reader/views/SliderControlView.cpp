@@ -20,7 +20,7 @@ SliderControlView::SliderControlView(QWidget* parent)
 
     mPlayButton = button(this, "mPlayButton", "strip_play.png", QRect(6, 5, 26, 25));
     mStopButton = button(this, "mStopButton", "strip_stop.png", QRect(34, 5, 26, 25));
-    mPercentRo = stripstyle::readout(this, "mPercentRo", QRect(394, 7, 46, 21), 12);
+    mPercentRo = stripstyle::readout(this, "mPercentRo", QRect(388, 7, 54, 21), 12); // room for "100%"
     mPageBack = button(this, "mPageBack", "strip_pageback.png", QRect(448, 5, 26, 25));
     mWordBack = button(this, "mWordBack", "strip_wordback.png", QRect(476, 5, 26, 25));
     mWordForward = button(this, "mWordForward", "strip_wordforward.png", QRect(504, 5, 26, 25));

@@ -127,10 +127,11 @@ bool applySpeedStep(OptionsRec& o, SpeedStep step)
 
 QString formatClock(int64_t seconds)
 {
-    if (seconds >= 6000)
-        return QStringLiteral("99:+");
-    const int s = int(std::max<int64_t>(0, seconds));
-    return QString::asprintf("%02d:%02d", s / 60, s % 60);
+    const int64_t s = std::max<int64_t>(0, seconds);
+    // A time past 99:59 shows its hours.
+    if (s >= 6000)
+        return QString::asprintf("%lld:%02d:%02d", static_cast<long long>(s / 3600), int(s / 60 % 60), int(s % 60));
+    return QString::asprintf("%02d:%02d", int(s / 60), int(s % 60));
 }
 
 QString formatWordsPerMinute(int64_t wpm)

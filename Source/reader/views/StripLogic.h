@@ -60,8 +60,8 @@ std::optional<SpeedStep> speedStepFromName(const std::string& name);
 // nothing may change (the one-unit steps).
 bool applySpeedStep(OptionsRec& o, SpeedStep step);
 
-// "%02d:%02d" of minutes and seconds below 6000 s, "99:+" from then on. A
-// negative count reads as 00:00.
+// "%02d:%02d" of minutes and seconds below 6000 s, hours, minutes and
+// seconds ("1:40:00") from then on.
 QString formatClock(int64_t seconds);
 // "?" for a negative value, else the number.
 QString formatWordsPerMinute(int64_t wpm);

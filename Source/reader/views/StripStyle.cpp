@@ -139,7 +139,8 @@ QString styleSheet()
 KnobTrackView::KnobTrackView(float trackLeft, float trackRight, const QString& knobImage, QWidget* parent)
     : QWidget(parent), m_trackLeft(trackLeft), m_trackRight(trackRight), mSliderKnob(image(knobImage))
 {
-    setStyleSheet(styleSheet());
+    // The strips' sheet, not QWidget::styleSheet (this widget's own, empty).
+    setStyleSheet(stripstyle::styleSheet());
 }
 
 void KnobTrackView::setKnobPoint(QPointF p)
