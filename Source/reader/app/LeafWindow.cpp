@@ -24,31 +24,6 @@ namespace {
 
 using platform::NoteObject;
 
-// The speech service, as the pacing loop uses it.
-class TtsPacingSpeech final : public PacingSpeech {
-public:
-    ~TtsPacingSpeech() override { QObject::disconnect(m_progress); }
-    void setSpeed(int step) override { TTS::instance().setSpeed(step); }
-    void setSpeechDone(bool done) override { TTS::instance().setSpeechDone(done); }
-    void startSpeakingWithBufferAndLength(const unsigned char* buffer, size_t length) override
-    {
-        TTS::instance().startSpeakingWithBufferAndLength(buffer, length);
-    }
-    void stopSpeaking() override { TTS::instance().stopSpeaking(); }
-    uint32_t getBufferPos() override { return TTS::instance().getBufferPos(); }
-    void resetBufferPos() override { TTS::instance().resetBufferPos(); }
-    bool getSpeechDone() override { return TTS::instance().getSpeechDone(); }
-    void setProgressHandler(std::function<void()> handler) override
-    {
-        QObject::disconnect(m_progress);
-        if (handler)
-            m_progress = QObject::connect(&TTS::instance(), &TTS::speechProgress, std::move(handler));
-    }
-
-private:
-    QMetaObject::Connection m_progress;
-};
-
 void errorMessage(const char* key)
 {
     LeafAlert::messageWithTypeAndSeverity(platform::StringTables::text(QStringLiteral("Error"), QString::fromLatin1(key)),

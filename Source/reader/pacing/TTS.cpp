@@ -131,3 +131,12 @@ void TTS::resetForTesting()
     m_bufferPos = 0;
     m_speechDone = true;
 }
+
+TtsPacingSpeech::~TtsPacingSpeech() { QObject::disconnect(m_progress); }
+
+void TtsPacingSpeech::setProgressHandler(std::function<void()> handler)
+{
+    QObject::disconnect(m_progress);
+    if (handler)
+        m_progress = QObject::connect(&TTS::instance(), &TTS::speechProgress, std::move(handler));
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/SpeechSynth.h"
+#include "reader/pacing/PacingLoop.h"
 
 namespace platform {
 class Clock;
@@ -76,4 +77,25 @@ private:
     // Kept here as well, so a run without a channel still reads as done.
     uint32_t m_bufferPos = 0;
     bool m_speechDone = true;
+};
+
+// The speech service as a pacing run uses it (the main window's loop, the
+// screen test window).
+class TtsPacingSpeech final : public PacingSpeech {
+public:
+    ~TtsPacingSpeech() override;
+    void setSpeed(int step) override { TTS::instance().setSpeed(step); }
+    void setSpeechDone(bool done) override { TTS::instance().setSpeechDone(done); }
+    void startSpeakingWithBufferAndLength(const unsigned char* buffer, size_t length) override
+    {
+        TTS::instance().startSpeakingWithBufferAndLength(buffer, length);
+    }
+    void stopSpeaking() override { TTS::instance().stopSpeaking(); }
+    uint32_t getBufferPos() override { return TTS::instance().getBufferPos(); }
+    void resetBufferPos() override { TTS::instance().resetBufferPos(); }
+    bool getSpeechDone() override { return TTS::instance().getSpeechDone(); }
+    void setProgressHandler(std::function<void()> handler) override;
+
+private:
+    QMetaObject::Connection m_progress;
 };
