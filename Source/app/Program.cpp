@@ -18,6 +18,7 @@
 #include "platform/FontWarmup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
+#include "training/commands/TestsDrillsGamesMenu.h"
 
 namespace {
 
@@ -139,10 +140,12 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
         window = std::make_unique<LeafWindow>();
         window->awakeFromNib();
         buildMenuBar(window->menuBar(), control);
+        // The command groups of the later parts register here, each with its own menu.
+        auto training = std::make_unique<TestsDrillsGamesMenu>(window.get());
+        training->addMenuTo(window->menuBar());
+        control.registerCommandGroup(std::move(training));
         return window.get();
     });
-    // Command groups of the training and administration parts register here
-    // once those parts exist (LeafControl::registerCommandGroup, setWizard).
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
     QObject::connect(&instance, &platform::SingleInstance::documentsReceived, &control,

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ShotCapture.h"
 #include "foundation/stores/FilterOptions.h"
 #include "foundation/stores/ScoresList.h"
 #include "foundation/stores/UnpackTests.h"
@@ -37,32 +38,13 @@
 namespace fs = std::filesystem;
 using platform::PlistValue;
 
+using shots::capture;
+
 namespace {
 
 constexpr const char* kSet = "# Comprehension Test Set 1";
 constexpr const char* kStory = "Level 03 - The Lighthouse Keeper";
 constexpr const char* kUser = "Maria";
-
-void waitMs(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The panel as the screen shows it, with a margin of the desktop around it.
-bool capture(QWidget& panel, const QString& path)
-{
-    panel.show();
-    panel.raise();
-    waitMs(600); // mapped and painted
-    const QRect frame = panel.frameGeometry().adjusted(-8, -8, 8, 8);
-    const QPixmap shot = panel.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    panel.hide();
-    const bool ok = shot.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
 
 // Three months of tests: speeds rising, a few cancelled, a forced-speed test now and then.
 void writeResults()

@@ -14,9 +14,9 @@
 namespace {
 
 constexpr const char* kUsersFolder = "Users";
-constexpr const char* kPasswordFile = ".PSWD";
-constexpr const char* kLockFile = "LockFile";
-constexpr const char* kScoreFile = "Testres3m.db";
+constexpr const char* kPasswordFile = LeafAdmin::kPasswordFileName;
+constexpr const char* kLockFile = LeafAdmin::kLockFileName;
+constexpr const char* kScoreFile = LeafAdmin::kScoreFileName;
 constexpr const char* kAdmin = "Admin";
 // What a damaged (empty) password file reads as: no entry matches it.
 constexpr const char* kUnusablePassword = "*";
@@ -256,11 +256,18 @@ bool LeafAdmin::setPasswordForUser(const char* transformedPassword, const std::s
 {
     if (!transformedPassword || !doesUserExist(name))
         return false;
+    return writePasswordFile(transformedPassword, userFolderPath(name));
+}
+
+bool LeafAdmin::writePasswordFile(const char* transformedPassword, const std::string& folderPath)
+{
+    if (!transformedPassword || folderPath.empty() || folderPath.back() != '/')
+        return false;
     const size_t length = strnlen(transformedPassword, kPasswordBufferSize);
     if (length >= kPasswordBufferSize)
         return false;
     // Written whole through a temporary file: a failed write keeps the old password.
-    return platform::AtomicFile::write(filePathForUser(kPasswordFile, name), transformedPassword, length + 1);
+    return platform::AtomicFile::write(folderPath + kPasswordFile, transformedPassword, length + 1);
 }
 
 bool LeafAdmin::getPasswordForUser(char* buffer128, const std::string& name)

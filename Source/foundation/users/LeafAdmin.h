@@ -16,6 +16,10 @@ class LeafAdmin {
 public:
     static constexpr size_t kMaxUserNameLength = 63;
     static constexpr size_t kPasswordBufferSize = 128;
+    // The files of a user folder that mark its kinds.
+    static constexpr const char* kPasswordFileName = ".PSWD";
+    static constexpr const char* kLockFileName = "LockFile";
+    static constexpr const char* kScoreFileName = "Testres3m.db";
 
     static LeafAdmin& instance();
 
@@ -65,6 +69,8 @@ public:
     // Passwords: ".PSWD" holds the stored form (LeafEncryption::encryptPassword)
     // and a NUL, written whole or not at all. NO for a form of more than 127 bytes.
     bool setPasswordForUser(const char* transformedPassword, const std::string& name);
+    // The same into a user folder already found (a path ending in "/").
+    static bool writePasswordFile(const char* transformedPassword, const std::string& folderPath);
     // buffer of 128 bytes, always NUL-terminated. NO (buffer "") without a
     // ".PSWD"; a damaged one (empty) yields a form that matches no entry.
     bool getPasswordForUser(char* buffer128, const std::string& name);

@@ -18,7 +18,7 @@ namespace {
 QString text(const char* key) { return platform::StringTables::text(QStringLiteral("Display"), QString::fromLatin1(key)); }
 } // namespace
 
-ViewFilterOptionsPanel::ViewFilterOptionsPanel(QWidget* parent) : ModalPanel(parent)
+ViewFilterOptionsPanel::ViewFilterOptionsPanel(QWidget* parent, FilterPair pair) : ModalPanel(parent), m_pair(pair)
 {
     setWindowTitle(text("FilterTitle"));
     mRadio1Button = new QButtonGroup(this);
@@ -108,8 +108,7 @@ void ViewFilterOptionsPanel::initialize()
 {
     BrsRec brs;
     FilterRec filter;
-    FilterOptions::instance().getViewSelfPacedValues(&brs);
-    FilterOptions::instance().getViewFilterValues(&filter);
+    loadPair(&brs, &filter);
     setSelfPacedValuesAndFilters(brs, filter);
     setForcedSpeedValues(filter);
     mAlwaysMatchBRSButtonChk->setChecked(filter.alwaysMatchBRS != 0);
@@ -157,8 +156,9 @@ void ViewFilterOptionsPanel::fillFromAdministrator()
 {
     BrsRec admin;
     GlobalOptions::instance().getBRSValues(&admin);
+    BrsRec unused;
     FilterRec stored;
-    FilterOptions::instance().getViewFilterValues(&stored);
+    loadPair(&unused, &stored);
     setSelfPacedValuesAndFilters(admin, stored);
 }
 
@@ -268,11 +268,27 @@ void ViewFilterOptionsPanel::saveSettings()
     // Every field the panel shows is overwritten; the rest of the stored pair stays.
     BrsRec brs;
     FilterRec filter;
-    options.getViewFilterValues(&filter);
-    options.getViewSelfPacedValues(&brs);
+    loadPair(&brs, &filter);
     ViewFilterRules::toRecords(state(), brs, filter);
-    options.saveViewFilterValues(&filter);
-    options.saveViewSelfPacedValues(&brs);
+    if (m_pair == FilterPair::Export) {
+        options.saveExportFilterValues(&filter);
+        options.saveExportSelfPacedValues(&brs);
+    } else {
+        options.saveViewFilterValues(&filter);
+        options.saveViewSelfPacedValues(&brs);
+    }
+}
+
+void ViewFilterOptionsPanel::loadPair(BrsRec* brs, FilterRec* filter) const
+{
+    FilterOptions& options = FilterOptions::instance();
+    if (m_pair == FilterPair::Export) {
+        options.getExportSelfPacedValues(brs);
+        options.getExportFilterValues(filter);
+    } else {
+        options.getViewSelfPacedValues(brs);
+        options.getViewFilterValues(filter);
+    }
 }
 
 void ViewFilterOptionsPanel::OKButton()

@@ -15,7 +15,10 @@ class QRadioButton;
 class ViewFilterOptionsPanel : public ModalPanel {
     Q_OBJECT
 public:
-    explicit ViewFilterOptionsPanel(QWidget* parent = nullptr);
+    // The view pair of the "filter" file, or the export pair (the export
+    // filter panel has the same controls).
+    enum class FilterPair { View, Export };
+    explicit ViewFilterOptionsPanel(QWidget* parent = nullptr, FilterPair pair = FilterPair::View);
 
     void initialize();
     void OKButton();
@@ -68,5 +71,7 @@ private:
     void selectRow(int row);
     void fillFromAdministrator();
     void setSelfPacedEnabled(bool enabled);
+    void loadPair(BrsRec* brs, FilterRec* filter) const;
     bool m_observing = false;
+    FilterPair m_pair;
 };
