@@ -19,6 +19,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 #include "training/commands/TestsDrillsGamesMenu.h"
+#include "training/panels/TrainingWizard.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
         control.registerCommandGroup(std::move(training));
         return window.get();
     });
+    // The wizard makes its panel at first use.
+    control.setWizard(std::make_unique<TrainingWizard>());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
     QObject::connect(&instance, &platform::SingleInstance::documentsReceived, &control,

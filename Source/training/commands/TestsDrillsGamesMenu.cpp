@@ -14,6 +14,7 @@
 #include "training/drills/DrillRun.h"
 #include "training/panels/ComprehensionTestFlow.h"
 #include "training/panels/DrillSessionPanels.h"
+#include "training/panels/DrillSessionScreen.h"
 #include "training/panels/SelectDrillPanels.h"
 #include "training/panels/TimedScreenTestPanel.h"
 #include "training/panels/ViewTestResultsPanel.h"
@@ -93,20 +94,7 @@ public:
 
     void showSession(DrillSession& session) override
     {
-        TimedScreenTestPanel& screen = m_menu.timedScreenTestPanel();
-        screen.initialize();
-        if (!session.images)
-            screen.setTextWithSize(session.text.release(), session.size); // the window's view owns it now
-        screen.setStoryIsStory(session.storyLine, false);
-        // The countdown of an image drill is drawn with the session's options too.
-        screen.setTestOptions(session.options);
-        if (session.images)
-            screen.setGraphicsFromSetAndFile(session.materialSet, session.material);
-        screen.setBanner(false);
-        screen.setSpeaking(false);
-        screen.run();
-        screen.exec();
-        screen.hide();
+        runDrillSessionOnScreen(m_menu.timedScreenTestPanel(), session); // cancelled or not, the next follows
     }
 
     int32_t baseReadingSpeed() override { return LeafAdmin::instance().getCurrentBRS(); }

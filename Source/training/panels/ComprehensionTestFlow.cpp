@@ -12,10 +12,7 @@
 #include "training/quiz/QuizScoring.h"
 #include "training/tests/SelfPacedTest.h"
 
-namespace {
-
-// The story of a chosen test, or nullptr (count 0) when it cannot be read.
-char* readStory(const ChosenStory& chosen, int32_t& count, bool keepFormat)
+char* ComprehensionTestFlow::readStory(const ChosenStory& chosen, int32_t& count, bool keepFormat)
 {
     count = 0;
     if (!chosen.valid())
@@ -24,8 +21,7 @@ char* readStory(const ChosenStory& chosen, int32_t& count, bool keepFormat)
                                                                         keepFormat);
 }
 
-// A quiz that cannot be asked is said before the story is read, not after.
-bool quizCanBeAsked(const ChosenStory& chosen)
+bool ComprehensionTestFlow::quizCanBeAsked(const ChosenStory& chosen)
 {
     const QuizModel quiz = QuizModel::forStory(chosen.setName, chosen.storyName);
     if (quiz.canBeAsked())
@@ -36,8 +32,6 @@ bool quizCanBeAsked(const ChosenStory& chosen)
     TimedQuizPanel::reportProblem(check);
     return false;
 }
-
-} // namespace
 
 template <class Panel>
 Panel* ComprehensionTestFlow::make(QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@ class QDialog;
 class TimedQuizPanel;
 class TimedReadTestPanel;
 class TimedScreenTestPanel;
+struct ChosenStory;
 
 // The two comprehension tests from their set-up to the logged result, as
 // the tests command runs them (with the main window out of the way).
@@ -32,6 +34,12 @@ public:
     void selfPacedTest();
     // Set-up, the screen test at the chosen speed, the quiz; one result logged.
     Forced forcedSpeedTest();
+
+    // A quiz that cannot be asked is said before its story is read.
+    static bool quizCanBeAsked(const ChosenStory& chosen);
+    // The story of a chosen test (malloc'd), or nullptr (count 0) when it
+    // cannot be read.
+    static char* readStory(const ChosenStory& chosen, int32_t& count, bool keepFormat);
 
     PreTestSelfTestPanel* mPreTestSelfTestPanel = nullptr;
     TimedReadTestPanel* mTimedReadTestPanel = nullptr;
