@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "admin/commands/AdminMenu.h"
 #include "foundation/base/ObjUtils.h"
 #include "reader/app/LeafControl.h"
 #include "reader/app/LeafWindow.h"
@@ -145,6 +146,9 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
         auto training = std::make_unique<TestsDrillsGamesMenu>(window.get());
         training->addMenuTo(window->menuBar());
         control.registerCommandGroup(std::move(training));
+        auto admin = std::make_unique<AdminMenu>(window.get());
+        admin->addMenuTo(window->menuBar());
+        control.registerCommandGroup(std::move(admin));
         return window.get();
     });
     // The wizard makes its panel at first use.
