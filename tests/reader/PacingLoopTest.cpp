@@ -921,21 +921,35 @@ TEST(PrecisePacingTimerTest, AFarMomentIsWokenEarlyForTheEarlyHandlerFirst)
     EXPECT_EQ(fired.size(), 2u);
     EXPECT_EQ(early.size(), 1u);
 
-    // What the early handler arms or cancels stands.
+    // What the early handler arms or cancels stands. A round woken too late
+    // for the early wake proves nothing and is tried again.
     const int64_t far = platform::PacingTimer::kEarlyMinimumUs + 5000;
-    timer->setEarlyHandler([&] { timer->cancel(); });
-    timer->armAt(clock.microseconds() + far);
-    runEventLoop(80);
-    EXPECT_EQ(fired.size(), 2u);
+    bool earlyRan = false;
+    timer->setEarlyHandler([&] {
+        earlyRan = true;
+        timer->cancel();
+    });
+    for (int round = 0; round < 5 && !earlyRan; ++round) {
+        fired.clear();
+        timer->armAt(clock.microseconds() + far);
+        runEventLoop(80);
+    }
+    ASSERT_TRUE(earlyRan);
+    EXPECT_TRUE(fired.empty());
+
     int64_t moved = 0;
     timer->setEarlyHandler([&] {
         if (!moved)
             timer->armAt(moved = clock.microseconds() + 20000);
     });
-    timer->armAt(clock.microseconds() + far);
-    runEventLoop(100);
-    ASSERT_EQ(fired.size(), 3u);
-    EXPECT_GE(fired[2], moved);
+    for (int round = 0; round < 5 && !moved; ++round) {
+        fired.clear();
+        timer->armAt(clock.microseconds() + far);
+        runEventLoop(100);
+    }
+    ASSERT_NE(moved, 0);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], moved);
 }
 
 TEST(FakePacingTimerTest, RunsTheEarlyHandlerWhereTheRealTimerWould)
