@@ -124,6 +124,10 @@ void TimedQuizPanel::initializeWithQuiz(QuizModel quiz, const std::string& setNa
     m_bCanceled = false;
     m_quiz = std::move(quiz);
     build();
+    // Kept between tests: the key focus must not stay on the last quiz's
+    // button (a focused Cancel takes the default, and Return gives the test up).
+    mScrollView->setFocus();
+    mOKButton->setDefault(true);
 }
 
 void TimedQuizPanel::build()
