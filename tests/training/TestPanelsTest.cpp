@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -158,6 +159,33 @@ TEST_F(TestPanelsTest, QuizKeepsAnswersAndHidesBackToStoryWhenThereIsNone)
     GlobalOptions::instance().saveMiscValues(&misc);
     panel.initializeSetNameAndStoryNameFromForced("Set A", "One", false);
     EXPECT_TRUE(panel.mBackToStoryButton->isHidden());
+}
+
+// A question or choice longer than the column is shown whole: the view
+// widens and scrolls sideways.
+TEST_F(TestPanelsTest, QuizShowsLongQuestionsAndChoicesWhole)
+{
+    const std::string question = "According to the passage, why is honey from buckwheat different from honey "
+                                 "from clover, and what does that tell us about the bees?";
+    const std::string choice = "Because the flavour and the colour of a honey depend on the flowers that the bees "
+                               "visited while they gathered the nectar";
+    TimedQuizPanel panel;
+    panel.initializeWithQuiz(quiz("1. " + question + "\r  *a. " + choice + "\r   b. No\r"), "Set A", "One", false);
+    panel.show();
+    QLabel* label = nullptr;
+    for (QLabel* l : panel.mContentView->findChildren<QLabel*>())
+        if (text(l->text()) == "1. " + question)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    QAbstractButton* longChoice = panel.choiceGroup(0)->button(0);
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(longChoice)}) {
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_LE(w->geometry().right(), panel.mContentView->width());
+    }
+    EXPECT_GT(panel.mScrollView->horizontalScrollBar()->maximum(), 0);
+    // A short quiz keeps the column.
+    panel.initializeSetNameAndStoryNameFromForced("Set A", "One", false);
+    EXPECT_EQ(panel.mContentView->width(), QuizScoring::Placement::kGroupX + QuizScoring::Placement::kWidth + 8);
 }
 
 // A quiz that cannot be asked says why when it is run and ends as cancelled.
