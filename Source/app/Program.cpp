@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "admin/commands/AdminMenu.h"
 #include "foundation/base/ObjUtils.h"
 #include "reader/app/LeafControl.h"
 #include "reader/app/LeafWindow.h"
@@ -136,6 +137,9 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     auto training = std::make_unique<TestsDrillsGamesMenu>(&window);
     training->addMenuTo(window.menuBar());
     control.registerCommandGroup(std::move(training));
+    auto admin = std::make_unique<AdminMenu>(&window);
+    admin->addMenuTo(window.menuBar());
+    control.registerCommandGroup(std::move(admin));
     control.setWizard(std::make_unique<TrainingWizard>());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);

@@ -287,6 +287,17 @@ TEST_F(ImportTest, ScanReportStaysInsideItsBuffer)
     EXPECT_TRUE(report.ends_with("x\r   ...\r"));
     for (size_t i = ImportExport::kReportBufferSize; i < buffer.size(); ++i)
         ASSERT_EQ(buffer[i], '@');
+
+    // The whole report, for the panel that shows it: every set, nothing cut.
+    std::string whole;
+    ASSERT_TRUE(ImportExport::checkForExistingSetsReportFromBytes(drillSetFile(rest), whole, &exists));
+    EXPECT_TRUE(exists);
+    EXPECT_GT(whole.size(), ImportExport::kReportBufferSize);
+    EXPECT_TRUE(whole.starts_with(report.substr(0, report.size() - std::string("   ...\r").size())));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_NE(whole.find("   Drill text set number " + std::to_string(100 + i) + std::string(60, 'x') + "\r"),
+                  std::string::npos);
+    EXPECT_EQ(whole.find("..."), std::string::npos);
 }
 
 } // namespace

@@ -232,6 +232,10 @@ TEST_F(AtomicFileTest, LeftoverTemporariesAreRemovedOnceOldEnough)
     const struct timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
     for (const std::string& p : {stale, "Users/Ann/" + stale, "Users/Ann/deep/er/" + stale})
         ASSERT_EQ(::utimensat(AT_FDCWD, (data() + p).c_str(), old, 0), 0);
+    // A file system may stamp a file a little ahead of time(): a second back
+    // keeps the fresh one fresh and its age never below zero.
+    const struct timespec recent[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (data() + fresh).c_str(), recent, 0), 0);
     EXPECT_TRUE(AtomicFile::isTemporaryName(stale));
     EXPECT_FALSE(AtomicFile::isTemporaryName("prefs"));
     EXPECT_FALSE(AtomicFile::isTemporaryName(".prefs.tmpNOTHEX0000000"));

@@ -173,25 +173,25 @@ TEST(QuizTool, ReportsWhatKeepsAQuizFromBeingAsked)
     EXPECT_STREQ(QuizTool::problemKey(QuizProblem::None), "");
 }
 
-TEST(QuizTool, TakesNinetyNineLinesAndReportsMore)
+TEST(QuizTool, TakesTheLinesOfAFullQuizAndReportsMore)
 {
     auto lines = [](int n) {
         std::string t;
         for (int i = 0; i < n; ++i)
-            t += i % 3 == 0 ? std::to_string(i / 3 + 1) + ". Q\r" : "  *A. a\r";
+            t += i % 10 == 0 ? std::to_string(i / 10 + 1) + ". Q\r" : "  *A. a\r";
         return t;
     };
-    const Parsed full = parse(lines(99) + "\r\n");
-    EXPECT_EQ(full.lines, 99);
+    const Parsed full = parse(lines(QuizTool::kMaxLines) + "\r\n");
+    EXPECT_EQ(full.lines, QuizTool::kMaxLines);
     EXPECT_FALSE(full.more);
     EXPECT_EQ(full.check.problem, QuizProblem::None);
 
-    const Parsed over = parse(lines(150));
-    EXPECT_EQ(over.lines, 99);
-    EXPECT_EQ(over.questions, 33);
+    const Parsed over = parse(lines(QuizTool::kMaxLines + 51));
+    EXPECT_EQ(over.lines, QuizTool::kMaxLines);
+    EXPECT_EQ(over.questions, QuizTool::kMaxLines / 10);
     EXPECT_TRUE(over.more);
     EXPECT_EQ(over.check.problem, QuizProblem::TooManyLines);
-    EXPECT_EQ(over.text[98], "A. a");
+    EXPECT_EQ(over.text[QuizTool::kMaxLines - 1], "A. a");
 }
 
 TEST(QuizTool, IndexesOutsideTheLinesAnswerNothing)

@@ -63,7 +63,7 @@ TEST(QuizScoring, QuizzesThatCannotBeAsked)
         QuizProblem problem;
     };
     std::string tooLong;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < QuizTool::kMaxLines / 4 + 1; ++i)
         tooLong += std::to_string(i + 1) + ". Q\r  *a. A\r   b. B\r   c. C\r";
     const Case cases[] = {
         {"no quiz text", "", QuizProblem::NoQuestions},

@@ -179,6 +179,8 @@ public:
     // *exists when there is any. NO, after a message, when the file is not a
     // drill-set export that can be imported.
     static bool checkForExistingSetsWithBufferExists(const FileRef& exportFile, char* buffer, bool* exists);
+    // The same report whole, however long.
+    static bool checkForExistingSetsReportExists(const FileRef& exportFile, std::string& report, bool* exists);
 
     // The same imports from the export file's bytes.
     static bool importCustomOptionSetFromBytes(std::string_view bytes, const std::string& setFilePath);
@@ -187,4 +189,5 @@ public:
     static bool importDrillSetFromBytes(std::string_view bytes, const std::string& setName,
                                         const std::string& setFilePath);
     static bool checkForExistingSetsFromBytes(std::string_view bytes, char* buffer, bool* exists);
+    static bool checkForExistingSetsReportFromBytes(std::string_view bytes, std::string& report, bool* exists);
 };

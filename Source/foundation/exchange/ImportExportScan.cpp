@@ -13,16 +13,9 @@ using namespace exportfile;
 
 namespace {
 
-// Lines ending in CR in a fixed buffer. A report that does not fit ends with a
-// line "   ..." after the last whole line that does.
+// The report's lines, each ending in CR.
 class Report {
 public:
-    Report(char* buffer, size_t size) : m_buffer(buffer), m_size(buffer ? size : 0)
-    {
-        if (m_size)
-            m_buffer[0] = '\0';
-    }
-
     void add(const char* heading, bool& headed, const std::string& name)
     {
         if (!headed) {
@@ -31,57 +24,78 @@ public:
         }
         line("   " + name);
     }
+    std::string text;
 
 private:
-    static constexpr std::string_view kMore = "   ...\r";
-
-    void line(const std::string& text)
+    void line(const std::string& s)
     {
-        if (m_full || !m_size)
-            return;
-        // Room is kept for the closing line and the NUL.
-        if (m_length + text.size() + 1 + kMore.size() + 1 > m_size) {
-            if (m_length + kMore.size() + 1 <= m_size)
-                put(kMore);
-            m_full = true;
-            return;
-        }
-        put(text);
-        put("\r");
+        text += s;
+        text += '\r';
     }
-
-    void put(std::string_view s)
-    {
-        std::memcpy(m_buffer + m_length, s.data(), s.size());
-        m_length += s.size();
-        m_buffer[m_length] = '\0';
-    }
-
-    char* m_buffer;
-    size_t m_size;
-    size_t m_length = 0;
-    bool m_full = false;
 };
+
+// The report into a buffer of size bytes with its NUL. One that does not fit
+// ends with a line "   ..." after the last whole line that does.
+void copyCut(const std::string& report, char* buffer, size_t size)
+{
+    if (!buffer || !size)
+        return;
+    constexpr std::string_view kMore = "   ...\r";
+    size_t length = report.size();
+    if (length + 1 > size) {
+        // Whole lines that leave room for the closing line and the NUL.
+        length = 0;
+        for (size_t end = report.find('\r'); end != std::string::npos; end = report.find('\r', end + 1)) {
+            if (end + 1 + kMore.size() + 1 > size)
+                break;
+            length = end + 1;
+        }
+    }
+    std::memcpy(buffer, report.data(), length);
+    if (length < report.size() && length + kMore.size() + 1 <= size) {
+        std::memcpy(buffer + length, kMore.data(), kMore.size());
+        length += kMore.size();
+    }
+    buffer[length] = '\0';
+}
 
 } // namespace
 
 bool ImportExport::checkForExistingSetsWithBufferExists(const FileRef& exportFile, char* buffer, bool* exists)
 {
-    if (exists)
-        *exists = false;
     if (buffer)
         buffer[0] = '\0';
+    std::string report;
+    const bool ok = checkForExistingSetsReportExists(exportFile, report, exists);
+    copyCut(report, buffer, kReportBufferSize);
+    return ok;
+}
+
+bool ImportExport::checkForExistingSetsReportExists(const FileRef& exportFile, std::string& report, bool* exists)
+{
+    if (exists)
+        *exists = false;
+    report.clear();
     std::string bytes;
-    return readExportFile(exportFile, bytes) && checkForExistingSetsFromBytes(bytes, buffer, exists);
+    return readExportFile(exportFile, bytes) && checkForExistingSetsReportFromBytes(bytes, report, exists);
 }
 
 bool ImportExport::checkForExistingSetsFromBytes(std::string_view bytes, char* buffer, bool* exists)
 {
+    std::string report;
+    const bool ok = checkForExistingSetsReportFromBytes(bytes, report, exists);
+    copyCut(report, buffer, kReportBufferSize);
+    return ok;
+}
+
+bool ImportExport::checkForExistingSetsReportFromBytes(std::string_view bytes, std::string& text, bool* exists)
+{
     bool found = false;
-    Report report(buffer, kReportBufferSize);
+    Report report;
     DrillSetExport file;
     if (exists)
         *exists = false;
+    text.clear();
     if (const char* err = parseDrillSetExport(bytes, file))
         return showError(err);
     // Only sets the import would replace: built-in sets are never replaced.
@@ -97,6 +111,7 @@ bool ImportExport::checkForExistingSetsFromBytes(std::string_view bytes, char* b
     };
     scan(file.optionSets, CustomOptionsSets(), "Custom Option Sets:");
     scan(file.drillTextSets, DrillTextSets(), "Drill Text Sets:");
+    text = std::move(report.text);
     if (exists)
         *exists = found;
     return true;

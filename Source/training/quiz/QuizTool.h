@@ -43,7 +43,9 @@ struct QuizQuestion {
 //   question line starts the next question.
 class QuizTool {
 public:
-    static constexpr int32_t kMaxLines = 99;
+    // A quiz the editor writes may hold 100 questions of 9 choices: a line
+    // for each question and for each choice.
+    static constexpr int32_t kMaxLines = 100 * (1 + 9);
 
     QuizTool() = default;
     QuizTool(const QuizTool&) = delete;
