@@ -1,12 +1,13 @@
 // Results of one user: logging them, and building each filtered list and the
 // base reading speed from 10,000 of them.
 //
-// Every result logged reads the user's results file and writes it back whole,
-// so logging n results costs in the order of n squared: at 10,000 results one
-// log takes about half a second, and logging all 10,000 one by one takes the
-// better part of an hour. By default the logging figure is therefore taken
-// over the first 1,000 results, with the cost of one log at 10,000 beside it;
-// QL_BENCH_LOG_ALL=1 logs all 10,000 one by one.
+// What was read of a results file stays in memory while the file on disk is
+// unchanged; a log writes the whole file again, in one pass. Each figure is
+// taken with the file in memory ("read=0") and, where it says "read=1", with
+// the file read from disk first, as the first use after start-up finds it.
+// The bar of each figure at 10,000 results is printed beside it ("bar_ms").
+// Logging results one by one is measured over the first 1,000;
+// QL_BENCH_LOG_ALL=1 logs all 10,000.
 
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -15,6 +16,7 @@
 #include "foundation/users/LeafAdmin.h"
 #include "platform/Plist.h"
 #include "foundation/stores/ScoresList.h"
+#include "foundation/stores/ScoresListFile.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -132,28 +134,40 @@ void BM_LogResults(benchmark::State& state)
 }
 BENCHMARK(BM_LogResults)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One more result logged on a list of 10,000: the list is read, then written whole.
+// One more result logged on a list of 10,000: the list is taken from memory
+// (or read), one result appended, and the file written whole.
 void BM_LogOneAtTenThousand(benchmark::State& state)
 {
     Folder& f = folder();
-    int i = kResults;
+    static int i = kResults;
     for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            scoresfile::forgetAll();
+            state.ResumeTiming();
+        }
         f.clock.wall += 90;
         benchmark::DoNotOptimize(logSample(i++));
     }
+    state.counters["bar_ms"] = 50;
 }
-BENCHMARK(BM_LogOneAtTenThousand)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogOneAtTenThousand)->ArgName("read")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_LoadTenThousand(benchmark::State& state)
 {
     folder();
     for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            scoresfile::forgetAll();
+            state.ResumeTiming();
+        }
         ScoresList list;
         list.initWithUser(kReader);
         benchmark::DoNotOptimize(list.count());
     }
 }
-BENCHMARK(BM_LoadTenThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTenThousand)->ArgName("read")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveTenThousand(benchmark::State& state)
 {
@@ -166,7 +180,7 @@ void BM_SaveTenThousand(benchmark::State& state)
 BENCHMARK(BM_SaveTenThousand)->Unit(benchmark::kMillisecond);
 
 // Filter type and view option of the logged-on user's filter; each list is
-// read from the file, as a view does.
+// made as a view makes it, from the user's results file.
 void BM_FilteredList(benchmark::State& state)
 {
     folder();
@@ -181,33 +195,47 @@ void BM_FilteredList(benchmark::State& state)
         FilterOptions::instance().saveViewFilterValues(&filter);
     int selected = 0;
     for (auto _ : state) {
+        if (state.range(2)) {
+            state.PauseTiming();
+            scoresfile::forgetAll();
+            state.ResumeTiming();
+        }
         FilteredScoresList list;
         list.initWithFilterTypeAndUserName(type, kReader);
         selected = list.count();
         benchmark::DoNotOptimize(list.getCurrentUserBRS());
     }
     state.counters["selected"] = selected;
+    state.counters["bar_ms"] = 20;
 }
 BENCHMARK(BM_FilteredList)
-    ->ArgNames({"type", "view"})
-    ->Args({1, 1})
-    ->Args({1, 2})
-    ->Args({1, 3})
-    ->Args({2, 2})
-    ->Args({4, 1})
+    ->ArgNames({"type", "view", "read"})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({1, 3, 0})
+    ->Args({2, 2, 0})
+    ->Args({4, 1, 0})
+    ->Args({1, 2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The base reading speed of the logged-on user (read from the file) and,
-// apart, the rule alone over the list in memory.
+// The base reading speed of the logged-on user, from the user's results file
+// and, apart, the rule alone over the list in memory.
 void BM_BaseReadingSpeed(benchmark::State& state)
 {
     folder();
     int32_t brs = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            scoresfile::forgetAll();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(brs = LeafAdmin::instance().getCurrentBRS());
+    }
     state.counters["brs"] = brs;
+    state.counters["bar_ms"] = 20;
 }
-BENCHMARK(BM_BaseReadingSpeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaseReadingSpeed)->ArgName("read")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BaseReadingSpeedInMemory(benchmark::State& state)
 {

@@ -7,6 +7,9 @@ PKGS=(qt6-base-dev qt6-multimedia-dev qt6-tools-dev libpoppler-cpp-dev libespeak
       fonts-dejavu-core fonts-liberation2 xvfb xauth clang libclang-rt-14-dev)
 # GNU style, which the readability benchmark measures itself beside.
 PKGS+=(diction)
+# Start-up reads the logon panel's logo through libpng and the font
+# configuration through fontconfig directly.
+PKGS+=(libpng-dev libfontconfig-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

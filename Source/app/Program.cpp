@@ -10,10 +10,13 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <memory>
+
 #include "admin/commands/AdminMenu.h"
 #include "foundation/base/ObjUtils.h"
 #include "reader/app/LeafControl.h"
 #include "reader/app/LeafWindow.h"
+#include "platform/FontWarmup.h"
 #include "platform/SingleInstance.h"
 #include "platform/StringTables.h"
 #include "training/commands/TestsDrillsGamesMenu.h"
@@ -113,6 +116,8 @@ namespace quickleaf {
 
 int run(int argc, char** argv, const std::function<void(QApplication&)>& harness)
 {
+    // The font configuration is read beside the rest of start-up.
+    platform::FontWarmup fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quickleaf"));
     QApplication::setApplicationVersion(QStringLiteral(QL_VERSION));
@@ -129,17 +134,24 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
     if (!instance.claimOrHandOver(documents))
         return 0;
 
-    LeafWindow window;
-    window.awakeFromNib();
-    LeafControl control(&window);
-    buildMenuBar(window.menuBar(), control);
-    // The command groups of the later parts register here, each with its own menu.
-    auto training = std::make_unique<TestsDrillsGamesMenu>(&window);
-    training->addMenuTo(window.menuBar());
-    control.registerCommandGroup(std::move(training));
-    auto admin = std::make_unique<AdminMenu>(&window);
-    admin->addMenuTo(window.menuBar());
-    control.registerCommandGroup(std::move(admin));
+    // The main window, its strips and its menus are made once the logon
+    // panel has closed: the panel needs none of them.
+    std::unique_ptr<LeafWindow> window;
+    LeafControl control(nullptr);
+    control.setWindowMaker([&window, &control] {
+        window = std::make_unique<LeafWindow>();
+        window->awakeFromNib();
+        buildMenuBar(window->menuBar(), control);
+        // The command groups of the later parts register here, each with its own menu.
+        auto training = std::make_unique<TestsDrillsGamesMenu>(window.get());
+        training->addMenuTo(window->menuBar());
+        control.registerCommandGroup(std::move(training));
+        auto admin = std::make_unique<AdminMenu>(window.get());
+        admin->addMenuTo(window->menuBar());
+        control.registerCommandGroup(std::move(admin));
+        return window.get();
+    });
+    // The wizard makes its panel at first use.
     control.setWizard(std::make_unique<TrainingWizard>());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &control, &LeafControl::applicationWillTerminate);
@@ -147,6 +159,8 @@ int run(int argc, char** argv, const std::function<void(QApplication&)>& harness
                      &LeafControl::receiveDocuments);
     if (!control.awakeFromNib())
         return control.exitCode();
+    // From here on panels show text.
+    fonts.join();
     if (!control.applicationDidFinishLaunching(documents))
         return control.exitCode();
     return app.exec();

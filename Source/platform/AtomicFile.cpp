@@ -259,6 +259,11 @@ int AtomicFile::removeLeftovers(const std::string& folder, int depth, long minAg
         const std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
+        // The listing says what most entries are: only temporaries and
+        // folders need a look of their own (this runs at every start).
+        if ((e->d_type == DT_REG && !isTemporaryName(name)) || e->d_type == DT_LNK ||
+            (e->d_type == DT_DIR && depth <= 0))
+            continue;
         struct stat st;
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;

@@ -17,9 +17,12 @@ public:
     using Handler = std::function<void()>;
 
     // A moment at least kEarlyMinimumUs away is woken for about kEarlyUs
-    // before it too, when an early handler is set.
+    // before it too, when an early handler is set. Only far moments: a
+    // thread woken from a long sleep is late by more, and there the second
+    // wake costs little; a wake each for near moments, which come many times
+    // a second, would cost as much again as all the rest of the work.
     static constexpr int64_t kEarlyUs = 1000;
-    static constexpr int64_t kEarlyMinimumUs = 3000;
+    static constexpr int64_t kEarlyMinimumUs = 50000;
 
     virtual ~PacingTimer() = default;
 

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-// The text of a PDF file, read through poppler. A document that cannot be
-// opened is not open; one that needs a user password is open and locked, and
-// shows neither pages nor text.
+// The text of a PDF file, read through poppler (in the media module, loaded
+// at first use). A document that cannot be opened is not open; one that
+// needs a user password is open and locked, and shows neither pages nor text.
 class PdfText {
 public:
     explicit PdfText(const std::string& path);

@@ -1,9 +1,13 @@
 #pragma once
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -11,7 +15,9 @@ namespace platform {
 // on a local socket in the user's own runtime folder; a copy started later
 // connects to it, hands over the documents it was given (absolute paths) and
 // ends, so the desktop's "open with" reaches the copy the reader works in.
-// Each side checks that the other runs as the same user.
+// Each side checks that the other runs as the same user. A plain Unix socket
+// of the system: the network library it would take otherwise loads slower
+// than the logon panel shows.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +44,17 @@ signals:
     void documentsReceived(const QStringList& documents);
 
 private:
+    struct Peer;
     bool handOver(const QStringList& documents);
+    bool listen();
     void takeConnection();
+    void readFrom(Peer* peer);
+    void drop(Peer* peer);
 
     QString m_path;
-    QLocalServer* m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier* m_accepting = nullptr;
+    std::vector<std::unique_ptr<Peer>> m_peers;
 };
 
 } // namespace platform

@@ -1,14 +1,11 @@
 #include "platform/SpeechSynth.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 
 #include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
+#include "platform/MediaModule.h"
 
 namespace platform {
 namespace {
@@ -38,8 +35,7 @@ SpeechSynth::SpeechSynth(std::unique_ptr<SpeechBackend> backend, Clock* clock, A
         m_voice = m_backend->defaultVoice();
         if (m_voice >= static_cast<int>(m_voices.size()))
             m_voice = -1;
-        m_audioWanted = audio == Audio::Auto && m_backend->sampleRate() > 0 &&
-                        !QMediaDevices::defaultAudioOutput().isNull();
+        m_audioWanted = audio == Audio::Auto && m_backend->sampleRate() > 0 && media::hasAudioOutput();
     }
 }
 
@@ -134,7 +130,7 @@ void SpeechSynth::stop()
 int64_t SpeechSynth::playbackUs()
 {
     if (m_sink)
-        return m_sink->processedUSecs();
+        return m_sink->playedUs();
     return m_clock->microseconds() - m_startUs;
 }
 
@@ -296,16 +292,9 @@ void SpeechSynth::schedule()
 
 bool SpeechSynth::startAudio()
 {
-    QAudioFormat format;
-    format.setSampleRate(m_backend->sampleRate());
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(format))
-        return false;
-    m_sink = new QAudioSink(device, format, this);
-    m_sinkIo = m_sink->start();
-    if (!m_sinkIo || m_sink->error() != QAudio::NoError)
+    const media::Api* module = media::api();
+    m_sink = module ? module->openAudioOut(m_backend->sampleRate()) : nullptr;
+    if (!m_sink)
         return false;
     {
         std::lock_guard lock(m_mutex);
@@ -324,22 +313,16 @@ void SpeechSynth::stopAudio()
         m_pcm.clear();
     }
     m_room.notify_all();
-    if (m_sink) {
-        m_sink->stop();
-        m_sink->deleteLater();
-        m_sink = nullptr;
-        m_sinkIo = nullptr;
-    }
+    m_sink.reset();
 }
 
 void SpeechSynth::feedAudio()
 {
     if (!m_sink)
         return;
-    const QAudio::Error error = m_sink->error();
-    if (error != QAudio::NoError && error != QAudio::UnderrunError) {
+    if (m_sink->failed()) {
         // The device failed mid-run: carry on with the clock from what was played.
-        const int64_t played = m_sink->processedUSecs();
+        const int64_t played = m_sink->playedUs();
         stopAudio();
         m_audioWanted = false;
         m_startUs = m_clock->microseconds() - played;
@@ -349,16 +332,39 @@ void SpeechSynth::feedAudio()
     std::vector<int16_t> chunk;
     {
         std::lock_guard lock(m_mutex);
-        const size_t room = static_cast<size_t>(std::max<qsizetype>(m_sink->bytesFree(), 0)) / sizeof(int16_t);
-        const size_t n = std::min(room, m_pcm.size());
+        const size_t n = std::min(m_sink->room(), m_pcm.size());
         chunk.assign(m_pcm.begin(), m_pcm.begin() + static_cast<std::ptrdiff_t>(n));
         m_pcm.erase(m_pcm.begin(), m_pcm.begin() + static_cast<std::ptrdiff_t>(n));
     }
     m_room.notify_all();
     if (!chunk.empty())
-        m_sinkIo->write(reinterpret_cast<const char*>(chunk.data()),
-                        static_cast<qint64>(chunk.size() * sizeof(int16_t)));
+        m_sink->write(chunk.data(), chunk.size());
     pump();
+}
+
+namespace {
+
+// Without the media module: a synthesizer that never opens.
+class MuteBackend final : public SpeechBackend {
+public:
+    bool open(SpeechEventSink*) override { return false; }
+    int sampleRate() const override { return 0; }
+    std::vector<SpeechVoice> voices() override { return {}; }
+    int defaultVoice() override { return -1; }
+    bool setVoice(const SpeechVoice&) override { return false; }
+    void setRate(int) override {}
+    bool speak(const std::string&, uint32_t) override { return false; }
+    void cancel() override {}
+};
+
+} // namespace
+
+std::unique_ptr<SpeechBackend> makeEspeakBackend()
+{
+    const media::Api* module = media::api();
+    if (std::unique_ptr<SpeechBackend> backend = module ? module->espeakBackend() : nullptr)
+        return backend;
+    return std::make_unique<MuteBackend>();
 }
 
 } // namespace platform

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-class QAudioSink;
-class QIODevice;
-
 namespace platform {
 
 class Clock;
+namespace media {
+class AudioOut;
+}
 
 // The four-character code "meow": the creator of every voice we offer, so the
 // stored default pair keeps matching.
@@ -65,7 +65,8 @@ public:
     virtual void cancel() = 0;
 };
 
-// The espeak-ng synthesizer (retrieval mode: audio and events come to us).
+// The espeak-ng synthesizer (retrieval mode: audio and events come to us),
+// from the media module; mute without it.
 std::unique_ptr<SpeechBackend> makeEspeakBackend();
 
 // One speech channel: a backend, the chosen voice and rate, and the published
@@ -161,8 +162,7 @@ private:
     bool m_done = true;
     QTimer m_wakeTimer;
     QTimer m_feedTimer;
-    QAudioSink* m_sink = nullptr;
-    QIODevice* m_sinkIo = nullptr;
+    std::unique_ptr<media::AudioOut> m_sink;
 };
 
 } // namespace platform

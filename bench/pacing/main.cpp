@@ -1,43 +1,43 @@
-// Pacing accuracy of the main window and of the screen test window with
-// real timers, headless.
+// Pacing accuracy and cost of the main window and of the screen test window
+// with real timers, headless.
 //
-// Plays a 3,000-word text one word per block (delays off) at 300, 1000 and
-// 3000 words per minute in a shown main window on the offscreen platform. A
-// block's onset is the moment the reading view has finished painting it
-// (measured from an event filter that runs the view's paint itself). The
-// ideal schedule starts when the run's first block was laid out and adds one
-// interval (60000 / wpm ms) per block. For each speed it prints the achieved
-// words per minute over the onsets, the onset error against the ideal
-// schedule (p50, p99, max in ms) and the CPU time of the process per second
-// of playing (getrusage, user + system).
+// Plays prose one word per block (delays off) at each speed for about the
+// same time (a minute by default) in a shown main window on the offscreen
+// platform. A block's onset is the moment the reading view has put it on
+// screen (painted it, or copied it into the window's backing store and
+// flushed that). The ideal schedule starts when the run's first block was
+// laid out and adds one interval (60000 / wpm ms) per block. For each speed
+// it prints the achieved words per minute over the onsets, the onset error
+// against the ideal schedule (p50, p99, max in ms) and the CPU time of the
+// window's thread per second of playing.
 //
-// Then it plays the same text in the screen test window (after its countdown,
-// which the figures leave out; the schedule starts when the first block was
-// shown; CPU time of the main thread). Beside each of these runs, in a thread
-// of its own, a bare precise-timer loop wakes at the same interval, half an
-// interval out of step: the "floor" line says how late the timer alone woke
-// on the machine in those same minutes, to judge a maximum against.
+// The text was played through once before, fast, as when a text is read
+// again (its words' pictures are made); one more run at the last speed plays
+// a text never shown before.
 //
-//   bench_pacing [words [wpm...]]     (default: 3000 words at 300, 1000, 3000)
+// Then it plays the screen test window the same way at 300, 1000 and 3000
+// words per minute (after its countdown, which the figures leave out).
+//
+// Beside each run, at the same time, a bare precise-timer loop in a thread
+// of its own (FloorThread) wakes at the same interval, half an interval out
+// of step, and does nothing: the "floor" line after each run says how late
+// the timer alone woke on the machine in those same minutes, and its thread's
+// CPU time what a wake costs there.
+//
+//   bench_pacing [seconds [wpm...]]    (default: 60 s at 300, 600, 1000, 2000, 3000)
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -47,35 +47,30 @@
 #include "reader/views/MainViewExpert.h"
 #include "platform/NotificationCenter.h"
 #include "support.h"
-#include "foundation/options/StandardOptions.h"
 
 namespace {
 
 using namespace pacingbench;
 
-// Runs the view's paint itself, then notes when a new block is on screen.
+// Times the calling thread gave up the processor to wait (it woke as often).
+long waits()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// Notes when a new block is on screen: the view says so once it has
+// painted it or copied it to the screen.
 class OnsetRecorder : public QObject {
 public:
-    OnsetRecorder(LeafWindow& window, MainViewExpert* view) : m_window(window), m_view(view) {}
-    std::vector<int64_t> onsets;
-    int paints = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
+    explicit OnsetRecorder(MainViewExpert* view) : m_view(view)
     {
-        if (watched != m_view || event->type() != QEvent::Paint)
-            return false;
-        // The window watches the view's paints too.
-        static_cast<QObject&>(m_window).eventFilter(watched, event);
-        static_cast<QObject*>(m_view)->event(event);
-        const int64_t at = nowUs();
-        ++paints;
-        const int32_t start = m_view->engine().getStart();
-        if (recording && start != m_lastStart) {
-            m_lastStart = start;
-            onsets.push_back(at);
-        }
-        return true;
+        QObject::connect(view, &MainView::shownOnScreen, this, [this] { shown(); });
     }
+    std::vector<int64_t> onsets;
+    int shownTimes = 0;
+
     void arm()
     {
         onsets.clear();
@@ -85,12 +80,28 @@ public:
     bool recording = false;
 
 private:
-    LeafWindow& m_window;
+    void shown()
+    {
+        const int64_t at = nowUs();
+        ++shownTimes;
+        const int32_t start = m_view->engine().getStart();
+        if (recording && start != m_lastStart) {
+            m_lastStart = start;
+            onsets.push_back(at);
+        }
+    }
+
     MainViewExpert* m_view;
     int32_t m_lastStart = -1;
 };
 
-Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text, int wpm)
+struct Run {
+    Result pacing;
+    Result floor;
+    double wakesPerBlock = 0;
+};
+
+Run play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text, int wpm, size_t words)
 {
     const OptionsRec options = oneWordBlocks(wpm);
     CurrentOptions::instance().setOptions(&options);
@@ -102,19 +113,38 @@ Result play(LeafWindow& window, OnsetRecorder& recorder, const std::string& text
     window.loadTextBufferAndSizeFromFileAtPosition(buffer, static_cast<int32_t>(text.size()), QString(), 0);
     wait(200); // let the load's paint and any expose settle
 
+    FloorThread floor(wpm, words, nowUs());
+    floor.start();
     recorder.arm();
-    const double cpu0 = cpuSeconds();
+    // The window's thread alone: the floor's runs beside it.
+    const double cpu0 = threadCpuSeconds();
+    const long waits0 = waits();
     const int64_t wall0 = nowUs();
     platform::NotificationCenter::instance().post("StartPlayingNotification");
     while (window.playing() || window.stopPending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const int64_t wall1 = nowUs();
-    const double cpu1 = cpuSeconds();
+    const double cpu1 = threadCpuSeconds();
+    const long waits1 = waits();
     recorder.recording = false;
+    floor.stop();
+    floor.wait();
 
+    Run run;
     // The schedule starts when the loop laid out the run's first block.
-    return summarize(wpm, recorder.onsets, window.pacing().runStartUs(), cpu1 - cpu0, wall1 - wall0);
+    run.pacing = summarize(wpm, recorder.onsets, window.pacing().runStartUs(), cpu1 - cpu0, wall1 - wall0);
+    run.floor = floor.result;
+    run.wakesPerBlock = run.pacing.blocks ? double(waits1 - waits0) / double(run.pacing.blocks) : 0;
+    return run;
 }
+
+void print(const char* what, const Result& r)
+{
+    std::printf("%s wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f\n", what, r.wpm, r.achieved,
+                r.p50, r.p99, r.max, r.cpuPct);
+}
+
+void printFloor(const Result& r) { std::printf("floor wpm=%d p99_ms=%.3f max_ms=%.3f\n", r.wpm, r.p99, r.max); }
 
 } // namespace
 
@@ -123,7 +153,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int words = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
 
     QTemporaryDir data;
     platform::AppPaths::setDataDir(QDir(data.path()).canonicalPath().toStdString() + "/");
@@ -136,40 +166,69 @@ int main(int argc, char** argv)
         wait(10);
     if (!window.windowHandle() || !window.windowHandle()->isExposed())
         std::fprintf(stderr, "the window was not exposed: nothing is painted\n");
-    OnsetRecorder recorder(window, window.mainView());
-    window.mainView()->installEventFilter(&recorder);
+    OnsetRecorder recorder(window.mainView());
 
-    const std::string text = prose(words);
-    std::vector<Result> results;
     std::vector<int> speeds;
     for (int i = 2; i < argc; ++i)
         speeds.push_back(std::max(1, std::atoi(argv[i])));
     if (speeds.empty())
-        speeds = {300, 1000, 3000};
-    for (int wpm : speeds) {
-        results.push_back(play(window, recorder, text, wpm));
-        const Result& r = results.back();
-        std::printf("# %d wpm: %zu blocks painted (%d paints in all), line pictures %.1f MB\n", wpm, r.blocks,
-                    recorder.paints, double(window.mainView()->pictureBytes()) / (1 << 20));
+        speeds = {300, 600, 1000, 2000, 3000};
+    // One text for all: each run reads the first words of it, about seconds long.
+    auto wordsAt = [&](int wpm) { return std::max(20, static_cast<int>(wpm * seconds / 60.0)); };
+    int most = 0;
+    for (int wpm : speeds)
+        most = std::max(most, wordsAt(wpm));
+    const std::string text = prose(most);
+    auto firstWords = [&](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n && at != std::string::npos; ++i)
+            at = text.find(' ', at + 1);
+        return text.substr(0, at);
+    };
+    // As when a text is read again: its words were shown before, their
+    // pictures are made. The text played through once, fast, unmeasured.
+    play(window, recorder, text, 60000, static_cast<size_t>(most));
+    std::vector<Run> runs;
+    auto report = [&](const char* what, const Run& r) {
+        std::printf("# %s%d wpm: %zu blocks on screen (%d times in all), %.2f wakes a block, line pictures %.1f MB; "
+                    "floor p50_ms=%.3f cpu_pct=%.3f\n",
+                    what, r.pacing.wpm, r.pacing.blocks, recorder.shownTimes, r.wakesPerBlock,
+                    double(window.mainView()->pictureBytes()) / (1 << 20), r.floor.p50, r.floor.cpuPct);
         std::fflush(stdout);
+    };
+    for (int wpm : speeds) {
+        runs.push_back(play(window, recorder, firstWords(wordsAt(wpm)), wpm, static_cast<size_t>(wordsAt(wpm))));
+        report("", runs.back());
     }
+    // A text never shown before, at the last speed: every word the first
+    // time costs its widths, its shape and its picture.
+    const int fastest = speeds.back();
+    const Run fresh = play(window, recorder, prose(wordsAt(fastest), 11), fastest, static_cast<size_t>(wordsAt(fastest)));
+    report("a new text at ", fresh);
+
     window.hide(); // as the tests command hides it
-    std::vector<Result> screen, floor;
-    for (int wpm : speeds) {
-        const ScreenAndFloor both = playScreenTestBesideFloor(text, wpm, static_cast<size_t>(words));
-        screen.push_back(both.screen);
-        floor.push_back(both.floor);
-        std::printf("# screen test %d wpm: %zu blocks painted\n", wpm, screen.back().blocks);
+    std::vector<ScreenAndFloor> screen;
+    for (int wpm : {300, 1000, 3000}) {
+        const int words = wordsAt(wpm);
+        screen.push_back(playScreenTestBesideFloor(firstWords(words), wpm, static_cast<size_t>(words)));
+        std::printf("# screen test %d wpm: %zu blocks painted; floor cpu_pct=%.3f\n", wpm, screen.back().screen.blocks,
+                    screen.back().floor.cpuPct);
         std::fflush(stdout);
     }
-    std::printf("# onset: the reading view has painted the block (offscreen platform, window shown)\n");
-    for (const Result& r : results)
-        std::printf("pacing wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f\n", r.wpm,
-                    r.achieved, r.p50, r.p99, r.max, r.cpuPct);
-    for (const Result& r : screen)
-        std::printf("screentest wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f\n", r.wpm,
-                    r.achieved, r.p50, r.p99, r.max, r.cpuPct);
-    for (const Result& r : floor)
-        std::printf("floor wpm=%d p99_ms=%.3f max_ms=%.3f\n", r.wpm, r.p99, r.max);
+
+    std::printf("# onset: the reading view has put the block on screen (offscreen platform, window shown); "
+                "floor: the precise timer alone, beside the run above it\n");
+    for (const Run& r : runs) {
+        print("pacing", r.pacing);
+        printFloor(r.floor);
+    }
+    std::printf("# a new text: pacing wpm=%d achieved=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_pct=%.3f; "
+                "floor p99_ms=%.3f max_ms=%.3f\n",
+                fresh.pacing.wpm, fresh.pacing.achieved, fresh.pacing.p50, fresh.pacing.p99, fresh.pacing.max,
+                fresh.pacing.cpuPct, fresh.floor.p99, fresh.floor.max);
+    for (const ScreenAndFloor& r : screen) {
+        print("screentest", r.screen);
+        printFloor(r.floor);
+    }
     return 0;
 }

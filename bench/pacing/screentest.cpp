@@ -1,8 +1,6 @@
 // The screen test window and the bare timer beside it.
 
 #include <QApplication>
-#include <QEvent>
-#include <QThread>
 #include <QWindow>
 
 #include <cstdio>
@@ -19,17 +17,19 @@
 namespace pacingbench {
 namespace {
 
-// Runs the test view's paint itself, then notes when a new block is on screen.
+// Notes when a new block is on screen: the view says so once it has painted
+// it or copied it to the screen.
 class TestOnsets : public QObject {
 public:
-    explicit TestOnsets(MainViewTest* view) : m_view(view) {}
+    explicit TestOnsets(MainViewTest* view) : m_view(view)
+    {
+        QObject::connect(view, &MainView::shownOnScreen, this, [this] { shown(); });
+    }
     std::vector<int64_t> onsets;
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+private:
+    void shown()
     {
-        if (watched != m_view || event->type() != QEvent::Paint)
-            return false;
-        static_cast<QObject*>(m_view)->event(event);
         const int64_t at = nowUs();
         const ReadingEngine& e = m_view->engine();
         const int32_t start = e.getStart();
@@ -38,10 +38,8 @@ public:
             m_lastStart = start;
             onsets.push_back(at);
         }
-        return true;
     }
 
-private:
     MainViewTest* m_view;
     int32_t m_lastStart = -1;
 };
@@ -52,7 +50,6 @@ Result playScreenTest(const std::string& text, int wpm)
 {
     TimedScreenTestPanel panel;
     TestOnsets recorder(panel.mMainView);
-    panel.mMainView->installEventFilter(&recorder);
     const OptionsRec options = oneWordBlocks(wpm);
 
     char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
@@ -84,45 +81,27 @@ Result playScreenTest(const std::string& text, int wpm)
     return r;
 }
 
-namespace {
-
-// The bare loop in a thread of its own, so it meets the machine at the same
-// moments as the window it stands beside: a precise timer armed one interval
-// after another (half an interval out of step with the blocks, so the two
-// never ask for the same instant), each wake's lateness noted.
-class FloorThread : public QThread {
-public:
-    FloorThread(int wpm, size_t wakes, int64_t origin) : m_wpm(wpm), m_wakes(wakes), m_origin(origin) {}
-    Result result;
-
-protected:
-    void run() override
-    {
-        QEventLoop loop;
-        const auto timer = platform::PacingTimer::createPrecise();
-        const double intervalUs = 60e6 / m_wpm;
-        std::vector<int64_t> onsets;
-        onsets.reserve(m_wakes);
-        const auto due = [&](size_t k) { return m_origin + static_cast<int64_t>((double(k) + 0.5) * intervalUs); };
-        timer->setHandler([&] {
-            onsets.push_back(nowUs());
-            if (onsets.size() == m_wakes)
-                loop.quit();
-            else
-                timer->armAt(due(onsets.size()));
-        });
-        timer->armAt(due(0));
-        loop.exec();
-        result = summarize(m_wpm, onsets, due(0), 0, 0);
-    }
-
-private:
-    int m_wpm;
-    size_t m_wakes;
-    int64_t m_origin;
-};
-
-} // namespace
+void FloorThread::run()
+{
+    QEventLoop loop;
+    const auto timer = platform::PacingTimer::createPrecise();
+    const double intervalUs = 60e6 / m_wpm;
+    std::vector<int64_t> onsets;
+    onsets.reserve(m_wakes);
+    const auto due = [&](size_t k) { return m_origin + static_cast<int64_t>((double(k) + 0.5) * intervalUs); };
+    timer->setHandler([&] {
+        onsets.push_back(nowUs());
+        if (onsets.size() == m_wakes || m_stop)
+            loop.quit();
+        else
+            timer->armAt(due(onsets.size()));
+    });
+    const double cpu0 = threadCpuSeconds();
+    const int64_t wall0 = nowUs();
+    timer->armAt(due(0));
+    loop.exec();
+    result = summarize(m_wpm, onsets, due(0), threadCpuSeconds() - cpu0, nowUs() - wall0);
+}
 
 ScreenAndFloor playScreenTestBesideFloor(const std::string& text, int wpm, size_t words)
 {

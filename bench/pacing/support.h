@@ -2,11 +2,13 @@
 // and the figures of a run.
 #pragma once
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -52,9 +54,9 @@ inline double threadCpuSeconds()
 // Prose-like text: words drawn from a vocabulary of 800 with Zipf's law
 // frequencies (as in real text, short common words repeat), 2 to 9 letters,
 // now and then a sentence end.
-inline std::string prose(int words)
+inline std::string prose(int words, unsigned seed = 7)
 {
-    std::mt19937 rng(7);
+    std::mt19937 rng(seed);
     const std::string letters = "etaoinshrdlucmfwypvbgkjqxz";
     std::vector<std::string> vocabulary;
     std::vector<double> weights;
@@ -121,9 +123,23 @@ inline Result summarize(int wpm, const std::vector<int64_t>& onsets, int64_t ori
     std::vector<double> errors;
     for (size_t k = 0; k < onsets.size(); ++k)
         errors.push_back((double(onsets[k] - origin) - double(k) * intervalUs) / 1000.0);
-    if (onsets.size() > 1) {
-        const double span = double(onsets.back() - onsets.front());
-        r.achieved = double(onsets.size() - 1) * 60e6 / span;
+    // The pace the onsets keep: the slope of a straight line fitted to them,
+    // so that the jitter of the first and the last does not count.
+    const size_t n = onsets.size();
+    if (n > 1) {
+        double mk = 0, mt = 0;
+        for (size_t k = 0; k < n; ++k) {
+            mk += double(k);
+            mt += double(onsets[k] - origin);
+        }
+        mk /= double(n);
+        mt /= double(n);
+        double skt = 0, skk = 0;
+        for (size_t k = 0; k < n; ++k) {
+            skt += (double(k) - mk) * (double(onsets[k] - origin) - mt);
+            skk += (double(k) - mk) * (double(k) - mk);
+        }
+        r.achieved = skt > 0 ? 60e6 / (skt / skk) : 0;
     }
     r.p50 = percentile(errors, 0.50);
     r.p99 = percentile(errors, 0.99);
@@ -132,8 +148,30 @@ inline Result summarize(int wpm, const std::vector<int64_t>& onsets, int64_t ori
     return r;
 }
 
+// The bare precise-timer loop, in a thread of its own so it meets the
+// machine at the same moments as the window it stands beside: the program's
+// precise timer armed one interval after another (half an interval out of
+// step with the blocks, so the two never ask for the same instant), each
+// wake's lateness noted, and the thread's own CPU time. It ends after wakes
+// wakes, or at the next wake after stop().
+class FloorThread : public QThread {
+public:
+    FloorThread(int wpm, size_t wakes, int64_t origin) : m_wpm(wpm), m_wakes(wakes), m_origin(origin) {}
+    void stop() { m_stop = true; }
+    Result result;
+
+protected:
+    void run() override;
+
+private:
+    int m_wpm;
+    size_t m_wakes;
+    int64_t m_origin;
+    std::atomic<bool> m_stop{false};
+};
+
 // The screen test window playing text at wpm (one word a block, delays off),
-// onsets when its reading view has painted a block; CPU of the main thread.
+// onsets when its reading view has put a block on screen; CPU of the main thread.
 Result playScreenTest(const std::string& text, int wpm);
 // The same with a bare precise-timer loop at the same interval in a thread
 // beside it for the whole run (countdown included): how late the timer alone

@@ -1,6 +1,8 @@
 // Start-up to the logon panel: wall time and peak resident memory of the
-// program, beside a bare Qt widgets program (this binary with --bare: an
-// application object and one shown window) measured in the same run. Both
+// program, beside a bare Qt widgets program (bare/main.cpp: an application
+// object and one shown window, linked with Qt Widgets alone) started in turn
+// with it in the same run, and the same window with a line of text: what
+// the fonts a first text needs cost, which the bare window never loads. All
 // run offscreen, each as a fresh process; the program runs in a copy of the
 // runnable folder, so the first start also unpacks the packed test sets.
 // The program is this binary with --program, copied into that folder: it
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -82,17 +83,6 @@ void report(const char* what, std::vector<Sample> samples)
                 double(rss) / 1024.0, ok ? "" : "  (a run failed)");
 }
 
-int bare(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(640, 480);
-    window.show();
-    // Ends once the window is up, as the program ends once its logon panel is.
-    QMetaObject::invokeMethod(&app, [] { std::_Exit(0); }, Qt::QueuedConnection);
-    return app.exec();
-}
-
 // Ends the process the moment the logon panel is shown.
 class ExitAtLogon : public QObject {
 public:
@@ -115,8 +105,6 @@ int runProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--bare")
-        return bare(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--program")
         return runProgram(argc, argv);
 
@@ -137,16 +125,19 @@ int main(int argc, char** argv)
     const std::string program = (copy / "quickleaf-startup-probe").string();
     std::filesystem::copy_file(self, program);
 
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
     std::printf("Start-up to the logon panel, offscreen, %d runs each\n", kRuns);
     report("quickleaf, first start (unpacks the tests)", {runOnce(program, {"--program"}, copy.string())});
-    std::vector<Sample> program_runs, bare_runs;
+    std::vector<Sample> program_runs, bare_runs, text_runs;
     for (int i = 0; i < kRuns; ++i) {
         program_runs.push_back(runOnce(program, {"--program"}, copy.string()));
-        bare_runs.push_back(runOnce(self, {"--bare"}, copy.string()));
+        bare_runs.push_back(runOnce(QL_BARE_WINDOW, {}, copy.string()));
+        text_runs.push_back(runOnce(QL_BARE_WINDOW, {"--text"}, copy.string()));
     }
     report("quickleaf, later starts", program_runs);
-    report("bare QApplication + QWidget", bare_runs);
+    report("bare Qt window (QApplication + QWidget)", bare_runs);
+    // Not the bar's reference: what a first line of text costs any program.
+    report("bare Qt window with a line of text", text_runs);
     // The socket the last run left behind, with the folder it was named after.
     std::filesystem::remove(platform::SingleInstance(QString::fromStdString(copy.string())).socketPath().toStdString());
     std::filesystem::remove_all(temp);

@@ -1,4 +1,5 @@
 #include "foundation/stores/ScoresList.h"
+#include "foundation/stores/ScoresListFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -7,8 +8,13 @@
 #include "platform/Plist.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using platform::PlistValue;
@@ -184,6 +190,242 @@ TEST_F(ScoresListTest, RemovingResultsRewritesTheFile)
     const PlistValue empty = storedScores();
     EXPECT_TRUE(empty.isArray());
     EXPECT_EQ(empty.size(), 0u);
+}
+
+// The results file is written in one pass, yet byte for byte as the
+// property-list writer writes the same list, whatever the results hold.
+TEST_F(ScoresListTest, TheFileIsWrittenInOnePassAsThePropertyListWriterWritesIt)
+{
+    ScoreRec forced = result(450, -1, kNow + 0.25, "A & B <c>", 0, "Caf\x8E \xDB");
+    ScoreRec::copyName(forced.optionSet, "# Standard");
+    ScoreRec::copyName(forced.option, "Option 4");
+    const PlistValue plain = scoresfile::encode(result(312, 80, kNow, "Level 03 Story"));
+    auto with = [&](const char* key, PlistValue v) {
+        PlistValue d = plain;
+        d.set(key, std::move(v));
+        return d;
+    };
+    PlistValue reordered = PlistValue::dict();
+    for (auto it = plain.items().rbegin(); it != plain.items().rend(); ++it)
+        reordered.set(it->first, it->second);
+    PlistValue nested = PlistValue::array();
+    nested.append(PlistValue::integer(1));
+    nested.append(PlistValue::dict());
+    PlistValue inner = PlistValue::dict();
+    inner.set("k<", PlistValue::boolean(false));
+    nested.append(inner);
+    struct Case {
+        const char* what;
+        PlistValue entry;
+        bool saysAll;
+    };
+    const Case cases[] = {
+        {"a self-paced result", plain, true},
+        {"a forced-speed result with marks to escape", scoresfile::encode(forced), true},
+        {"a key of another program", with("Comment", PlistValue::string("x")), false},
+        {"the keys in another order", reordered, false},
+        {"a name longer than a field", with("Name", PlistValue::string(std::string(81, 'n'))), false},
+        {"a name Mac Roman lacks", with("SetName", PlistValue::string("\xE6\xBC\xA2")), false},
+        {"a speed past 32 bits", with("SpeedValue", PlistValue::integer(int64_t(1) << 40)), false},
+        {"a speed stored as a real", with("SpeedValue", PlistValue::real(300)), false},
+        {"a whole number of seconds", with("Seconds", PlistValue::real(760000000)), true},
+        {"zero seconds", with("Seconds", PlistValue::real(-0.0)), true},
+        {"seconds out of range", with("Seconds", PlistValue::real(-HUGE_VAL)), true},
+        {"seconds not a number", with("Seconds", PlistValue::real(NAN)), true},
+        {"tiny seconds", with("Seconds", PlistValue::real(1e-310)), true},
+        {"nested values", with("Extra", nested), false},
+        {"an empty result", PlistValue::dict(), false},
+        {"data, left to the library", with("Blob", PlistValue::data(std::string(100, 'd'))), false},
+    };
+    scoresfile::Contents all;
+    PlistValue expected = PlistValue::array();
+    EXPECT_EQ(scoresfile::toXml(all), [] {
+        PlistValue root = PlistValue::dict();
+        root.set("Scores", PlistValue::array());
+        return platform::Plist::toXml(root);
+    }());
+    for (const Case& c : cases) {
+        const ScoreRec decoded = scoresfile::decode(c.entry);
+        EXPECT_EQ(scoresfile::saysAll(c.entry, decoded), c.saysAll) << c.what;
+        if (c.saysAll && !std::isnan(decoded.time)) {
+            EXPECT_EQ(scoresfile::encode(decoded), c.entry) << c.what;
+        }
+        scoresfile::Contents one;
+        one.append(c.entry, decoded);
+        PlistValue root = PlistValue::dict();
+        PlistValue list = PlistValue::array();
+        list.append(c.entry);
+        root.set("Scores", list);
+        EXPECT_EQ(scoresfile::toXml(one), platform::Plist::toXml(root)) << c.what;
+        all.append(c.entry, decoded);
+        expected.append(c.entry);
+    }
+    all.append(forced); // as addScore appends
+    expected.append(scoresfile::encode(forced));
+    PlistValue root = PlistValue::dict();
+    root.set("Scores", expected);
+    EXPECT_EQ(scoresfile::toXml(all), platform::Plist::toXml(root));
+}
+
+// A file as this program writes it is read in one pass, to the same results
+// the property-list reader gives; anything else is left to that reader.
+TEST_F(ScoresListTest, TheFileIsReadInOnePassWhenItHoldsOnlyWhatThisProgramWrites)
+{
+    ScoreRec forced = result(450, -1, kNow + 0.25, "A & B <c> \"d\" 'e'", 0, "Caf\x8E \xDB");
+    ScoreRec::copyName(forced.optionSet, "# Standard");
+    ScoreRec::copyName(forced.option, std::string(80, 'o'));
+    scoresfile::Contents written;
+    written.append(result(312, 80, kNow, "Level 03 Story"));
+    written.append(forced);
+    written.append(result(-7, 100, 1e-300, ""));
+    const std::string xml = scoresfile::toXml(written);
+    // What the property-list reader makes of the same bytes.
+    auto full = [](const std::string& bytes) {
+        std::vector<ScoreRec> out;
+        PlistValue root;
+        if (platform::Plist::parse(bytes, root) && root.find("Scores"))
+            for (const PlistValue& e : root.find("Scores")->elements())
+                out.push_back(scoresfile::decode(e));
+        return out;
+    };
+    auto same = [](const std::vector<ScoreRec>& a, const std::vector<ScoreRec>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const ScoreRec& x, const ScoreRec& y) {
+                   return std::memcmp(&x, &y, offsetof(ScoreRec, normalMode) + 1) == 0;
+               });
+    };
+    std::vector<ScoreRec> quick;
+    ASSERT_TRUE(scoresfile::readPlain(xml, quick));
+    EXPECT_TRUE(same(quick, full(xml)));
+    EXPECT_EQ(quick.size(), 3u);
+    EXPECT_TRUE(scoresfile::readPlain(plistOf(""), quick)); // hand-written, with no results
+    EXPECT_TRUE(quick.empty());
+
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = xml;
+        const size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"written compact, by hand", plistOf(entry("300", "80", "760000000.5", "S", "Set A", "", "", true)), true},
+        {"keys in another order", plistOf("<dict><key>PercentComp</key><integer>80</integer>"
+                                          "<key>SpeedValue</key><integer>300</integer></dict>"),
+         false},
+        {"a key of another program", replaced("<key>NormalMode</key>", "<key>Other</key><true/><key>NormalMode</key>"),
+         false},
+        {"a numeric character reference", replaced("Level 03 Story", "Level 03 &#83;tory"), false},
+        {"a comment", replaced("<array>", "<array><!-- x -->"), false},
+        {"a carriage return in a name", replaced("Level 03 Story", "Level 03\rStory"), false},
+        {"a speed with a blank", replaced("<integer>312</integer>", "<integer> 312</integer>"), false},
+        {"a speed with a leading zero", replaced("<integer>312</integer>", "<integer>0312</integer>"), false},
+        {"other declarations", replaced("<!DOCTYPE plist PUBLIC", "<!DOCTYPE plist SYSTEM"), false},
+        {"a speed past 32 bits", replaced("<integer>312</integer>", "<integer>4294967296</integer>"), false},
+        {"seconds not a number", replaced("<real>760000000</real>", "<real>nan</real>"), false},
+        {"a name Mac Roman lacks", replaced("Level 03 Story", "\xE6\xBC\xA2"), false},
+        {"a name longer than a field", replaced("Level 03 Story", std::string(81, 'n')), false},
+        {"a result with no keys", replaced("<array>", "<array><dict/>"), false},
+        {"another key at the root", replaced("</array>", "</array><key>More</key><true/>"), false},
+        {"bytes after the end", xml + "x", false},
+        {"a NUL", replaced("Level 03 Story", std::string("Level\0", 6)), false},
+        {"cut short", xml.substr(0, xml.size() / 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ScoreRec> got;
+        EXPECT_EQ(scoresfile::readPlain(c.bytes, got), c.quick);
+        if (c.quick)
+            EXPECT_TRUE(same(got, full(c.bytes)));
+        else
+            EXPECT_TRUE(got.empty());
+        // Either way the list reads what the property-list reader reads.
+        writeFile(kFile, c.bytes);
+        const ScoresList list = listOf("Ann");
+        if (list.fileState() == ScoresList::FileState::Read)
+            EXPECT_TRUE(same(list.scores(), full(c.bytes)));
+    }
+}
+
+// Another program (another copy of this one on a shared volume, an editor)
+// changes the file: the next list, and a list made before the change, work
+// on what the file holds now and never write the results they read before.
+TEST_F(ScoresListTest, AFileChangedOnDiskByAnotherProgramIsReadAgainNeverOverwritten)
+{
+    auto names = [this] {
+        std::vector<std::string> out;
+        const PlistValue scores = storedScores();
+        for (const PlistValue& e : scores.elements())
+            out.push_back(e.find("Name")->toString());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    ScoresList first = listOf("Ann");
+    ASSERT_TRUE(first.addScore(result(300, 80, kNow, "A")));
+    ASSERT_TRUE(first.addScore(result(310, 80, kNow, "B")));
+    ScoresList held = listOf("Ann");
+    ASSERT_EQ(held.count(), 2);
+
+    // Rewritten in place, another size.
+    writeFile(kFile, plistOf(entry("500", "90", "760000001", "X", "Set A", "", "", true) +
+                             entry("510", "90", "760000002", "Y", "Set A", "", "", true) +
+                             entry("520", "90", "760000003", "Z", "Set A", "", "", true)));
+    clock.wall = kNow + 1000;
+    ASSERT_TRUE(admin().logSelfScorePercentSpeedSetNameStoryName(85, 330, "Set A", "New"));
+    EXPECT_EQ(names(), (Names{"X", "Y", "Z", "New"}));
+    ASSERT_TRUE(held.addScore(result(340, 80, kNow, "C")));
+    EXPECT_EQ(names(), (Names{"X", "Y", "Z", "New", "C"}));
+    EXPECT_EQ(held.count(), 5);
+    EXPECT_EQ(admin().getCurrentBRS(), 330);
+
+    // The same size, only the modification time a nanosecond on.
+    std::string bytes = readFile(kFile);
+    const size_t at = bytes.find("<integer>500</integer>");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 22, "<integer>501</integer>");
+    struct stat before;
+    ASSERT_EQ(::stat((data() + kFile).c_str(), &before), 0);
+    writeFile(kFile, bytes);
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    ASSERT_EQ(::utimensat(AT_FDCWD, (data() + kFile).c_str(), times, 0), 0);
+    ScoreRec r;
+    ASSERT_TRUE(listOf("Ann").scoreAtIndex(&r, 0));
+    EXPECT_EQ(r.speed, 501);
+
+    // A removal takes away the result meant, where the file has it now, or
+    // nothing when it is gone.
+    writeFile(kFile, plistOf(entry("510", "90", "760000002", "Y", "Set A", "", "", true) +
+                             entry("520", "90", "760000003", "Z", "Set A", "", "", true)));
+    ScoresList stale = held;
+    ASSERT_TRUE(held.removeScoreAtIndex(2)); // Z, now at 1
+    EXPECT_EQ(names(), (Names{"Y"}));
+    const std::string now = readFile(kFile);
+    EXPECT_FALSE(stale.removeScoreAtIndex(2)); // Z again: gone
+    EXPECT_EQ(readFile(kFile), now);
+}
+
+TEST_F(ScoresListTest, AFileUnchangedOnDiskIsReadOnce)
+{
+    ScoresList list = listOf("Ann");
+    ASSERT_TRUE(list.addScore(result(300, 80, kNow, "A")));
+    const uint64_t reads = scoresfile::filesRead();
+    // What this program wrote is not read back, by a list or by the queries.
+    EXPECT_EQ(listOf("Ann").count(), 1);
+    EXPECT_TRUE(admin().testTakenSetName("A", "Set A"));
+    clock.wall = kNow + 10;
+    ASSERT_TRUE(admin().logSelfScorePercentSpeedSetNameStoryName(85, 330, "Set A", "B"));
+    EXPECT_EQ(admin().getCurrentBRS(), 330);
+    EXPECT_EQ(scoresfile::filesRead(), reads);
+
+    writeFile(kFile, plistOf(entry("500", "90", "760000001", "X", "Set A", "", "", true)));
+    EXPECT_EQ(listOf("Ann").count(), 1);
+    EXPECT_EQ(scoresfile::filesRead(), reads + 1);
+    EXPECT_EQ(admin().getCurrentBRS(), 500);
+    EXPECT_EQ(scoresfile::filesRead(), reads + 1);
 }
 
 TEST_F(ScoresListTest, AFailedWriteKeepsThePreviousFileWhole)

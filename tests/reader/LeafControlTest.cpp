@@ -169,6 +169,48 @@ TEST_F(LeafControlTest, QuittingAtTheLogonPanelEndsTheProgramWithNothingSaved)
     EXPECT_FALSE(LeafAdmin::instance().validUser());
 }
 
+// The program makes its main window only once the logon panel has closed:
+// the panel comes up without it, the session then starts in it, and a quit
+// at the panel makes none.
+TEST_F(LeafControlTest, TheMainWindowIsMadeOnceTheLogonPanelHasClosed)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit);
+        std::unique_ptr<LeafWindow> made;
+        LeafControl program(nullptr);
+        program.setWindowMaker([&] {
+            made = std::make_unique<LeafWindow>(std::make_unique<platform::FakePacingTimer>(clock));
+            made->awakeFromNib();
+            return made.get();
+        });
+        ASSERT_TRUE(program.awakeFromNib());
+        bool windowAtLogon = true;
+        whenModal<LoginPanel>([&](LoginPanel& panel) {
+            windowAtLogon = made != nullptr;
+            if (quit) {
+                panel.QuitButton();
+                return;
+            }
+            panel.mUserNameText->setText("Ann");
+            panel.UserNameEdit();
+            panel.StartButton();
+        });
+        EXPECT_EQ(program.applicationDidFinishLaunching(), !quit);
+        EXPECT_FALSE(windowAtLogon);
+        if (quit) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(program.mWindow, made.get());
+        EXPECT_EQ(program.loginPanel().parent(), made.get());
+        EXPECT_EQ(made->minimumSize(), QSize(640, 460));
+        EXPECT_TRUE(made->windowTitle().contains("Ann"));
+        EXPECT_FALSE(program.mFileNameStr->text().isEmpty()); // the example text is loaded
+        program.applicationWillTerminate();
+    }
+}
+
 // ---------------------------------------------------------------- the user's session
 
 TEST_F(LeafControlTest, OptionObserversSeeTheNewOptionsButStillThePreviousPreferences)

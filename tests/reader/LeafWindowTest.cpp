@@ -205,8 +205,9 @@ TEST_F(LeafWindowTest, NotificationsDriveTheWindow)
     EXPECT_EQ(window->pacing().readtime(), 42);
 }
 
-// The block the loop shows is painted during the wake itself.
-TEST_F(LeafWindowTest, ShownBlocksArePaintedAtOnce)
+// The block the loop shows is on screen during the wake itself: painted
+// the first time, copied from the picture made for it after that.
+TEST_F(LeafWindowTest, ShownBlocksAreOnScreenAtOnce)
 {
     makeWindow();
     window->show();
@@ -215,18 +216,23 @@ TEST_F(LeafWindowTest, ShownBlocksArePaintedAtOnce)
     QApplication::processEvents();
     PaintCounter counter;
     window->mainView()->installEventFilter(&counter);
+    int shown = 0;
+    QObject::connect(window->mainView(), &MainView::shownOnScreen, [&] { ++shown; });
     post("StartPlayingNotification");
     timer->fireNext();
     EXPECT_EQ(onScreen(), "bb ");
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(counter.paints, 1);
     timer->fireNext();
-    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(onScreen(), "cc ");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(counter.paints, 1);
     // Nothing was left scheduled to paint the same block again: no pass of
     // the event loop per block on top of the wake.
     PaintCounter scheduled;
     window->installEventFilter(&scheduled);
     QApplication::processEvents();
-    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(counter.paints, 1);
     EXPECT_EQ(scheduled.requests, 0);
     window->removeEventFilter(&scheduled);
     window->mainView()->removeEventFilter(&counter);

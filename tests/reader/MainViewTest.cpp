@@ -199,6 +199,28 @@ TEST_F(MainViewPaint, PicturesMadeAheadStayWithinTheirRoom)
     EXPECT_EQ(differing, 0);
 }
 
+// A word without its picture yet has the words after it made ready with
+// it: the next blocks find theirs made. A view not on screen has nothing to
+// copy to: it is painted.
+TEST_F(MainViewPaint, TheWordsAfterTheNextAreMadeReadyWithIt)
+{
+    load("one two three four five six");
+    apply(0, 0, 1);
+    shot("");
+    EXPECT_EQ(view.pictureBytes(), 0);
+    view.prepareNextWord();
+    const qsizetype ready = view.pictureBytes();
+    EXPECT_GT(ready, 0);
+    for (const char* word : {"two", "three", "four"}) {
+        SCOPED_TRACE(word);
+        ASSERT_GT(nextBlock(), 0);
+        ASSERT_EQ(std::string(view.engine().drawnLine(0).text), word);
+        view.prepareNextWord();
+        EXPECT_EQ(view.pictureBytes(), ready);
+    }
+    EXPECT_FALSE(view.copyLineToScreen(view.rect()));
+}
+
 TEST_F(MainViewPaint, EachDisplayModeLeavesALegiblePicture)
 {
     struct Case {

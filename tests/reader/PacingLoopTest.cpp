@@ -903,9 +903,9 @@ TEST(PrecisePacingTimerTest, AFarMomentIsWokenEarlyForTheEarlyHandlerFirst)
     for (int round = 0; round < 5; ++round) {
         early.clear();
         fired.clear();
-        due = clock.microseconds() + 20000;
+        due = clock.microseconds() + platform::PacingTimer::kEarlyMinimumUs + 10000;
         timer->armAt(due);
-        runEventLoop(60);
+        runEventLoop(100);
         if (early.size() == 1 && early[0] < due)
             break;
     }
@@ -915,24 +915,25 @@ TEST(PrecisePacingTimerTest, AFarMomentIsWokenEarlyForTheEarlyHandlerFirst)
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_GE(fired[0], due);
 
-    // A near moment has no time for it.
-    timer->armAt(clock.microseconds() + 1000);
-    runEventLoop(20);
+    // A near moment goes without.
+    timer->armAt(clock.microseconds() + 20000);
+    runEventLoop(40);
     EXPECT_EQ(fired.size(), 2u);
     EXPECT_EQ(early.size(), 1u);
 
     // What the early handler arms or cancels stands.
+    const int64_t far = platform::PacingTimer::kEarlyMinimumUs + 5000;
     timer->setEarlyHandler([&] { timer->cancel(); });
-    timer->armAt(clock.microseconds() + 10000);
-    runEventLoop(40);
+    timer->armAt(clock.microseconds() + far);
+    runEventLoop(80);
     EXPECT_EQ(fired.size(), 2u);
     int64_t moved = 0;
     timer->setEarlyHandler([&] {
         if (!moved)
             timer->armAt(moved = clock.microseconds() + 20000);
     });
-    timer->armAt(clock.microseconds() + 10000);
-    runEventLoop(60);
+    timer->armAt(clock.microseconds() + far);
+    runEventLoop(100);
     ASSERT_EQ(fired.size(), 3u);
     EXPECT_GE(fired[2], moved);
 }
@@ -944,12 +945,13 @@ TEST(FakePacingTimerTest, RunsTheEarlyHandlerWhereTheRealTimerWould)
     std::vector<std::pair<char, int64_t>> calls;
     timer.setHandler([&] { calls.emplace_back('f', clock.now_us); });
     timer.setEarlyHandler([&] { calls.emplace_back('e', clock.now_us); });
-    timer.armAt(clock.now_us + 10000);
+    const int64_t far = platform::PacingTimer::kEarlyMinimumUs;
+    timer.armAt(clock.now_us + far);
     ASSERT_TRUE(timer.fireNext());
     timer.armAt(clock.now_us + 2000);
     ASSERT_TRUE(timer.fireNext());
     const std::vector<std::pair<char, int64_t>> expected = {
-        {'e', 10000 - platform::PacingTimer::kEarlyUs}, {'f', 10000}, {'f', 12000}};
+        {'e', far - platform::PacingTimer::kEarlyUs}, {'f', far}, {'f', far + 2000}};
     EXPECT_EQ(calls, expected);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/base/LeafVersion.h"
 
 #include "platform/AppPaths.h"
+#include "platform/PngImage.h"
 
 #include <QFileInfo>
 
@@ -11,5 +12,6 @@ QPixmap LeafVersion::logo()
     const QString path = QString::fromStdString(platform::AppPaths::resourcesDir()) + "qls4_logo.png";
     if (!QFileInfo::exists(path))
         return {};
-    return QPixmap(path);
+    // Shown on the logon panel: read the quick way.
+    return QPixmap::fromImage(platform::readPngImage(path.toStdString()));
 }

@@ -17,65 +17,20 @@ using platform::PlistValue;
 namespace {
 
 constexpr const char* kScoresKey = "Scores";
-constexpr const char* kSpeedKey = "SpeedValue";
-constexpr const char* kPercentKey = "PercentComp";
-constexpr const char* kSecondsKey = "Seconds";
-constexpr const char* kNameKey = "Name";
-constexpr const char* kSetNameKey = "SetName";
-constexpr const char* kOptionSetKey = "PreSetOptionSet";
-constexpr const char* kOptionKey = "PreSetOption";
-constexpr const char* kNormalModeKey = "NormalMode";
 constexpr mode_t kFileMode = 0666;
 
 std::string_view fieldText(const char* field) { return {field, strnlen(field, ScoreRec::kNameSize)}; }
 
-// A name of the file as Mac Roman; one that has no Mac Roman form or does not
-// fit the field reads as empty.
-void readName(const PlistValue& dict, const char* key, char (&field)[ScoreRec::kNameSize])
-{
-    std::memset(field, 0, sizeof field);
-    const PlistValue* v = dict.find(key);
-    std::string mac;
-    if (v && platform::MacRoman::fromUtf8Strict(v->toString(), mac) && mac.size() <= ScoreRec::kMaxNameLength &&
-        mac.find('\0') == std::string::npos)
-        std::memcpy(field, mac.data(), mac.size());
-}
-
-ScoreRec decode(const PlistValue& dict)
-{
-    ScoreRec rec;
-    auto number = [&](const char* key) { const PlistValue* v = dict.find(key); return v ? v->toInt() : 0; };
-    rec.speed = static_cast<int32_t>(number(kSpeedKey));
-    rec.percent = static_cast<int32_t>(number(kPercentKey));
-    const PlistValue* seconds = dict.find(kSecondsKey);
-    rec.time = seconds ? seconds->toReal() : 0;
-    readName(dict, kNameKey, rec.storyName);
-    readName(dict, kSetNameKey, rec.setName);
-    readName(dict, kOptionSetKey, rec.optionSet);
-    readName(dict, kOptionKey, rec.option);
-    const PlistValue* mode = dict.find(kNormalModeKey);
-    rec.normalMode = mode && mode->toBool() ? 1 : 0;
-    return rec;
-}
-
-PlistValue encode(const ScoreRec& rec)
-{
-    auto name = [](const char* field) { return PlistValue::string(platform::MacRoman::toUtf8(fieldText(field))); };
-    PlistValue d = PlistValue::dict();
-    d.set(kSpeedKey, PlistValue::integer(rec.speed));
-    d.set(kPercentKey, PlistValue::integer(rec.percent));
-    d.set(kSecondsKey, PlistValue::real(rec.time));
-    d.set(kNameKey, name(rec.storyName));
-    d.set(kSetNameKey, name(rec.setName));
-    d.set(kOptionSetKey, name(rec.optionSet));
-    d.set(kOptionKey, name(rec.option));
-    d.set(kNormalModeKey, PlistValue::boolean(rec.normalMode != 0));
-    return d;
-}
-
 bool sameTest(const ScoreRec& a, const ScoreRec& b)
 {
     return fieldText(a.storyName) == fieldText(b.storyName) && fieldText(a.setName) == fieldText(b.setName);
+}
+
+bool sameResult(const ScoreRec& a, const ScoreRec& b)
+{
+    return a.speed == b.speed && a.percent == b.percent && std::memcmp(&a.time, &b.time, sizeof a.time) == 0 &&
+           sameTest(a, b) && fieldText(a.optionSet) == fieldText(b.optionSet) &&
+           fieldText(a.option) == fieldText(b.option) && a.normalMode == b.normalMode;
 }
 
 } // namespace
@@ -104,15 +59,20 @@ std::string ScoresList::filePath() const
 bool ScoresList::loadFile()
 {
     m_pScoresList.clear();
-    m_scores.clear();
     m_setAsidePath.clear();
     m_state = FileState::NoFile;
     const std::string path = filePath();
+    // Taken before reading: a change while reading makes the next look read again.
+    m_stamp = scoresfile::stampOf(path);
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         if (!path.empty() && errno != ENOENT && errno != ENOTDIR)
             m_state = FileState::Unreadable;
         return false;
+    }
+    if (m_stamp && S_ISREG(st.st_mode) && scoresfile::recall(path, *m_stamp, m_pScoresList)) {
+        m_state = FileState::Read;
+        return true;
     }
     std::string bytes;
     if (S_ISLNK(st.st_mode)) {
@@ -123,6 +83,15 @@ bool ScoresList::loadFile()
         m_state = FileState::Unreadable;
         filenotices::unreadable(path);
         return false;
+    }
+    scoresfile::noteFileRead();
+    // A file as this program writes it is read in one pass.
+    if (std::vector<ScoreRec> plain; scoresfile::readPlain(bytes, plain)) {
+        m_pScoresList.assign(std::move(plain));
+        m_state = FileState::Read;
+        if (m_stamp)
+            scoresfile::remember(path, *m_stamp, m_pScoresList);
+        return true;
     }
     PlistValue root;
     if (!platform::Plist::parse(bytes, root) || !root.isDict()) {
@@ -143,21 +112,32 @@ bool ScoresList::loadFile()
             {"SpeedValue", Kind::Number},     {"PercentComp", Kind::Number}, {"Seconds", Kind::Number},
             {"Name", Kind::String},           {"SetName", Kind::String},     {"PreSetOptionSet", Kind::String},
             {"PreSetOption", Kind::String},   {"NormalMode", Kind::Number}};
-        for (PlistValue entry : scores->elements()) {
+        // The list read is this function's own: its results are looked at in place.
+        auto& list = const_cast<PlistValue&>(*scores);
+        m_pScoresList.results.reserve(list.size());
+        m_pScoresList.kept.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            PlistValue& entry = list.at(i);
             // A field of the wrong kind is left out (it reads as 0 or empty).
             if (entry.isDict() && settingsfile::dropWrong(entry, fields)) {
-                m_pScoresList.push_back(std::move(entry));
+                m_pScoresList.append(entry, scoresfile::decode(entry));
                 continue;
             }
             m_state = FileState::Damaged;
             if (entry.isDict())
-                m_pScoresList.push_back(std::move(entry));
+                m_pScoresList.append(entry, scoresfile::decode(entry));
         }
-        m_scores.reserve(m_pScoresList.size());
-        for (const PlistValue& entry : m_pScoresList)
-            m_scores.push_back(decode(entry));
     }
+    // Only a file read whole is kept in memory.
+    if (m_state == FileState::Read && m_stamp)
+        scoresfile::remember(path, *m_stamp, m_pScoresList);
     return m_state == FileState::Read;
+}
+
+void ScoresList::readAgainIfChanged()
+{
+    if (scoresfile::stampOf(filePath()) != m_stamp)
+        loadFile();
 }
 
 bool ScoresList::setDamagedFileAside(const std::string& path)
@@ -176,20 +156,19 @@ bool ScoresList::saveFile()
         return false;
     if (m_state == FileState::Damaged && !setDamagedFileAside(path))
         return false;
-    PlistValue list = PlistValue::array();
-    for (const PlistValue& entry : m_pScoresList)
-        list.append(entry);
-    PlistValue root = PlistValue::dict();
-    root.set(kScoresKey, std::move(list));
     // Written whole through a temporary: a failed write keeps the old file.
     std::string error;
-    if (!platform::Plist::writeFile(path, root, kFileMode, &error)) {
+    if (!platform::AtomicFile::write(path, scoresfile::toXml(m_pScoresList), kFileMode, &error)) {
         filenotices::saveFailed(path, error);
         return false;
     }
     filenotices::saveSucceeded(path);
     if (m_state == FileState::NoFile)
         m_state = FileState::Read;
+    // The file is now what this list holds.
+    m_stamp = scoresfile::stampOf(path);
+    if (m_stamp)
+        scoresfile::remember(path, *m_stamp, m_pScoresList);
     return true;
 }
 
@@ -197,7 +176,7 @@ bool ScoresList::scoreAtIndex(ScoreRec* out, int index) const
 {
     if (!out || index < 0 || index >= count())
         return false;
-    *out = m_scores[static_cast<size_t>(index)];
+    *out = m_pScoresList.results[static_cast<size_t>(index)];
     return true;
 }
 
@@ -209,8 +188,8 @@ bool ScoresList::addScore(const ScoreRec& rec)
     stored.setName[ScoreRec::kMaxNameLength] = '\0';
     stored.optionSet[ScoreRec::kMaxNameLength] = '\0';
     stored.option[ScoreRec::kMaxNameLength] = '\0';
-    m_pScoresList.push_back(encode(stored));
-    m_scores.push_back(stored);
+    readAgainIfChanged();
+    m_pScoresList.append(stored);
     return saveFile();
 }
 
@@ -218,16 +197,36 @@ bool ScoresList::removeScoreAtIndex(int index)
 {
     if (index < 0 || index >= count())
         return false;
-    m_pScoresList.erase(m_pScoresList.begin() + index);
-    m_scores.erase(m_scores.begin() + index);
+    const ScoreRec meant = m_pScoresList.results[static_cast<size_t>(index)];
+    const auto meantEntry = m_pScoresList.kept[static_cast<size_t>(index)];
+    const auto before = m_stamp;
+    readAgainIfChanged();
+    if (m_stamp != before) {
+        // Read again: the result meant is looked for where the file has it now.
+        auto same = [&](size_t i) {
+            const auto& entry = m_pScoresList.kept[i];
+            return sameResult(m_pScoresList.results[i], meant) &&
+                   (entry == meantEntry || (entry && meantEntry && *entry == *meantEntry));
+        };
+        size_t at = static_cast<size_t>(index);
+        if (at >= m_pScoresList.results.size() || !same(at)) {
+            at = 0;
+            while (at < m_pScoresList.results.size() && !same(at))
+                ++at;
+            if (at == m_pScoresList.results.size())
+                return false; // no longer there
+        }
+        index = static_cast<int>(at);
+    }
+    m_pScoresList.erase(static_cast<size_t>(index));
     return saveFile();
 }
 
 bool ScoresList::removeAllScores()
 {
+    readAgainIfChanged();
     // One write of the empty list: the same file as removing one by one.
     m_pScoresList.clear();
-    m_scores.clear();
     return saveFile();
 }
 
@@ -236,7 +235,7 @@ bool ScoresList::isValidStoryForSet(std::string_view storyName, std::string_view
     ScoreRec wanted;
     ScoreRec::copyName(wanted.storyName, storyName);
     ScoreRec::copyName(wanted.setName, setName);
-    return std::any_of(m_scores.begin(), m_scores.end(), [&](const ScoreRec& r) { return sameTest(r, wanted); });
+    return std::any_of(scores().begin(), scores().end(), [&](const ScoreRec& r) { return sameTest(r, wanted); });
 }
 
 bool ScoresList::compTestEqualTo(const ScoreRec& a, const ScoreRec& b) { return sameTest(a, b); }
@@ -275,8 +274,8 @@ int32_t ScoresList::getCurrentUserBRS() const
 int32_t ScoresList::baseReadingSpeedWithFilter(const BrsRec& brs) const
 {
     const ScoreRec* latest = nullptr;
-    ScoreTestKeys seen(brs.bExcludeRepeatCancelled ? m_scores.size() : 0);
-    for (const ScoreRec& r : m_scores) {
+    ScoreTestKeys seen(brs.bExcludeRepeatCancelled ? scores().size() : 0);
+    for (const ScoreRec& r : scores()) {
         // Only the first take of a story counts, whatever became of it.
         if (brs.bExcludeRepeatCancelled && !seen.insert(r))
             continue;

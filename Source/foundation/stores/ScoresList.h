@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/stores/ScoresListFile.h"
 #include "platform/Plist.h"
 
 struct BrsRec;
@@ -51,7 +52,14 @@ private:
 
 // The results of one user, kept in the user's "Testres3m.db" (a property list
 // {"Scores": [one dictionary per result, in the order logged]}) and written
-// back whole at every change. Names are Mac Roman in memory, UTF-8 in the file.
+// back whole, in one pass, at every change. Names are Mac Roman in memory,
+// UTF-8 in the file.
+//
+// What was read stays in memory while the file on disk is unchanged, so a
+// list of the same file made later reads nothing. A change first reads the
+// file again when another program (or another list) changed it since this
+// list read it, so the change lands on what is there now and never writes
+// stale results over it.
 //
 // A file that cannot be understood is never written over: the next change
 // first moves it aside to "Testres3m.db.damaged" (or ".damaged-2", ...) and
@@ -73,7 +81,7 @@ public:
     // Remembers the name and loads that user's results.
     void initWithUser(const std::string& macRomanUserName);
 
-    int count() const { return static_cast<int>(m_scores.size()); }
+    int count() const { return static_cast<int>(m_pScoresList.results.size()); }
     // NO when the index is outside the list.
     bool scoreAtIndex(ScoreRec* out, int index) const;
     // Appends and saves; NO when the list could not be stored.
@@ -101,17 +109,22 @@ public:
     FileState fileState() const { return m_state; }
     const std::string& setAsidePath() const { return m_setAsidePath; }
     // The results in file order (for selections that walk them all).
-    const std::vector<ScoreRec>& scores() const { return m_scores; }
+    const std::vector<ScoreRec>& scores() const { return m_pScoresList.results; }
 
 private:
     std::string filePath() const;
     bool setDamagedFileAside(const std::string& path);
 
     std::string mUsername;
-    // The dictionaries as read, so a save writes back what it did not
-    // understand; m_scores holds the same results decoded.
-    std::vector<platform::PlistValue> m_pScoresList;
-    std::vector<ScoreRec> m_scores;
+    // Reads the file again when it is no longer the version this list read
+    // or wrote.
+    void readAgainIfChanged();
+
+    // The results, with the dictionary as read of each result that holds
+    // more than its record, so a save writes back what it did not understand.
+    scoresfile::Contents m_pScoresList;
+    // The file as this list last read or wrote it; none: there was none.
+    std::optional<scoresfile::Stamp> m_stamp;
     FileState m_state = FileState::NoFile;
     std::string m_setAsidePath;
 };

@@ -1,16 +1,13 @@
 #include "games/core/GameServices.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "foundation/base/ObjUtils.h"
 #include "platform/Clock.h"
+#include "platform/MediaModule.h"
 #include "platform/PacingTimer.h"
 
 namespace {
@@ -31,37 +28,36 @@ private:
     QTimer m_timer;
 };
 
-class MultimediaSounds final : public GameSounds {
+class ClipSounds final : public GameSounds {
 public:
-    MultimediaSounds()
+    ClipSounds()
     {
         // Without an output device there is nothing to play to: stay silent
         // rather than have the effects wait on a device that never comes.
-        if (QMediaDevices::audioOutputs().isEmpty())
+        if (!platform::media::hasAudioOutput())
             return;
         load(m_correct, "Clinkf.wav");
         load(m_incorrect, "Cybrclf.wav");
     }
     void play(Sound sound) override
     {
-        const std::unique_ptr<QSoundEffect>& effect = sound == Sound::Correct ? m_correct : m_incorrect;
-        if (effect && effect->status() == QSoundEffect::Ready)
-            effect->play();
+        const std::unique_ptr<platform::media::SoundClip>& clip = sound == Sound::Correct ? m_correct : m_incorrect;
+        if (clip)
+            clip->play();
     }
 
 private:
-    static void load(std::unique_ptr<QSoundEffect>& effect, const char* name)
+    static void load(std::unique_ptr<platform::media::SoundClip>& clip, const char* name)
     {
         const std::string path = ObjUtils::internalPath() + name;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
             return;
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        clip = platform::media::api()->loadSoundClip(path);
     }
 
-    std::unique_ptr<QSoundEffect> m_correct;
-    std::unique_ptr<QSoundEffect> m_incorrect;
+    std::unique_ptr<platform::media::SoundClip> m_correct;
+    std::unique_ptr<platform::media::SoundClip> m_incorrect;
 };
 
 } // namespace
@@ -94,7 +90,7 @@ int FakeTickSource::ticks(int n)
     return fired;
 }
 
-std::unique_ptr<GameSounds> GameSounds::createDefault() { return std::make_unique<MultimediaSounds>(); }
+std::unique_ptr<GameSounds> GameSounds::createDefault() { return std::make_unique<ClipSounds>(); }
 
 OwnedGameServices::OwnedGameServices() = default;
 OwnedGameServices::~OwnedGameServices() = default;

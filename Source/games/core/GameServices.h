@@ -89,8 +89,8 @@ public:
     virtual ~GameSounds() = default;
     virtual void play(Sound sound) = 0;
 
-    // The resources' WAV files through Qt Multimedia; silent when the machine
-    // has no audio output or a file is missing.
+    // The resources' WAV files through the media module (Qt Multimedia);
+    // silent when the machine has no audio output or a file is missing.
     static std::unique_ptr<GameSounds> createDefault();
 };
 

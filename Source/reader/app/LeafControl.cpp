@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "foundation/options/CurrentOptions.h"
 #include "foundation/users/CurrentPrefs.h"
@@ -73,11 +76,10 @@ QAction* menuItem(const QString& title, QObject* parent)
 } // namespace
 
 LeafControl::LeafControl(LeafWindow* window, QObject* parent)
-    : QObject(parent), mWindow(window), m_panelParent(window)
+    : QObject(parent), mWindow(nullptr), mFileNameStr(nullptr), m_panelParent(nullptr)
 {
-    mFileNameStr = new QLabel(mWindow);
-    mFileNameStr->setObjectName("mFileNameStr");
-    mWindow->statusBar()->addWidget(mFileNameStr, 1);
+    if (window)
+        attachWindow(window);
 
     const auto menuText = [](const char* key) {
         return platform::StringTables::text(QStringLiteral("Menu"), QString::fromLatin1(key));
@@ -109,7 +111,25 @@ LeafControl::LeafControl(LeafWindow* window, QObject* parent)
     syncMenuItems();
 }
 
-LeafControl::~LeafControl() { center().removeObserversOf(this); }
+LeafControl::~LeafControl()
+{
+    center().removeObserversOf(this);
+    // Quit at the logon panel: no window ever came to own it.
+    if (mLoginPanel && !mLoginPanel->parent())
+        delete mLoginPanel;
+}
+
+void LeafControl::attachWindow(LeafWindow* window)
+{
+    mWindow = window;
+    m_panelParent = window;
+    mFileNameStr = new QLabel(mWindow);
+    mFileNameStr->setObjectName("mFileNameStr");
+    mWindow->statusBar()->addWidget(mFileNameStr, 1);
+    mWindow->setMinimumSize(640, 460);
+    if (mLoginPanel && !mLoginPanel->parent())
+        mLoginPanel->setParent(mWindow, mLoginPanel->windowFlags());
+}
 
 LoginPanel& LeafControl::loginPanel() { return panel(mLoginPanel); }
 TipOfTheDayPanel& LeafControl::tipOfTheDayPanel() { return panel(mTipOfTheDayPanel); }
@@ -136,7 +156,8 @@ bool LeafControl::awakeFromNib()
         return false;
     }
     startrepair::run();
-    mWindow->setMinimumSize(640, 460);
+    if (mWindow)
+        mWindow->setMinimumSize(640, 460);
     center().addObserver(
         "LaunchWizardPanelNotification", [this](const platform::NoteObject& o) { launchWizardScreen(o.boolValue()); },
         this);
@@ -152,10 +173,12 @@ bool LeafControl::awakeFromNib()
 bool LeafControl::lockedVolume()
 {
     // A name of our own making, so no file of the user's is ever touched.
-    QTemporaryFile probe(QString::fromStdString(ObjUtils::externalPath()) + QStringLiteral(".write-test-XXXXXX"));
-    if (!probe.open())
+    std::string probe = ObjUtils::externalPath() + ".write-test-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
         return true;
-    probe.close();
+    ::close(fd);
+    ::unlink(probe.c_str());
     return false;
 }
 
@@ -185,6 +208,8 @@ bool LeafControl::applicationDidFinishLaunching(const QStringList& documents)
     runLogonPanel();
     if (m_bTerminated)
         return false;
+    if (!mWindow && m_windowMaker)
+        attachWindow(m_windowMaker());
     initUserPrefs(LeafAdmin::instance().userName());
     if (m_bTerminated)
         return false;

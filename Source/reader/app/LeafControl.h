@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,9 +61,12 @@ public:
 class LeafControl : public QObject {
     Q_OBJECT
 public:
-    // The window is not owned; its strips and views exist already.
+    // The window is not owned; its strips and views exist already. Without
+    // one, the window maker makes it once the logon panel has closed: the
+    // panel needs none of it, and start-up shows the panel sooner.
     explicit LeafControl(LeafWindow* window, QObject* parent = nullptr);
     ~LeafControl() override;
+    void setWindowMaker(std::function<LeafWindow*()> maker) { m_windowMaker = std::move(maker); }
 
     // --- Start-up, the user's session and shut-down -------------------------------------
     // The checks before launching ends; NO when the program must end (the
@@ -240,6 +244,9 @@ private:
     SelectCustomOptionsPanel* mSelectCustomOptionsPanel = nullptr;
 
     QWidget* m_panelParent; // the main window
+    std::function<LeafWindow*()> m_windowMaker;
+    // Takes the main window: its status line, its size, the panels made before it.
+    void attachWindow(LeafWindow* window);
     QStringList m_pendingDocuments;
     QTimer* m_pendingTimer = nullptr;
     std::vector<std::unique_ptr<LeafCommandGroup>> m_commandGroups;

@@ -103,7 +103,12 @@ LeafWindow::LeafWindow(std::unique_ptr<platform::PacingTimer> timer, PacingSpeec
         // What the new block covers is worked out once, for the paint and for the next block.
         m_shownBounds = blockBounds();
         m_shownBoundsValid = true;
-        mMainView->repaint(m_paintedBounds | m_shownBounds);
+        const QRect area = m_paintedBounds | m_shownBounds;
+        // A word from its picture goes straight to the screen; anything else is painted.
+        if (mMainView->copyLineToScreen(area))
+            m_paintedBounds = m_shownBounds;
+        else
+            mMainView->repaint(area);
         m_shownBoundsValid = false;
         // The moment is past: now is the time to make what the next block needs.
         mMainView->prepareNextWord();

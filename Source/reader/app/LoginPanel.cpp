@@ -66,9 +66,13 @@ void LogonFlow::prepare()
     const bool firstRun = !admin.doesUserExist(kAdmin);
     if (firstRun) {
         MiscRec misc = miscValues();
-        misc.forceUsersToLogon = 1;
-        misc.addUserFromLogonScreen = 1;
-        GlobalOptions::instance().saveMiscValues(&misc);
+        // Until someone logs on this runs at every start: the file is
+        // written only when it does not say so already.
+        if (misc.forceUsersToLogon != 1 || misc.addUserFromLogonScreen != 1) {
+            misc.forceUsersToLogon = 1;
+            misc.addUserFromLogonScreen = 1;
+            GlobalOptions::instance().saveMiscValues(&misc);
+        }
     }
     m_bQuit = false;
     m_bPasswordEditEntered = false;

@@ -53,10 +53,14 @@ float FontTextMeasure::stringWidth(std::string_view macRoman) const
     if (macRoman.empty())
         return 0;
     // Words repeat, lines of several words hardly ever: only words (with the
-    // space before them, as the page readers give them) are remembered, so
-    // the table holds a text's vocabulary instead of starting over.
-    const bool remember = macRoman.size() <= kMaxRememberedLength &&
-                          macRoman.find(' ', macRoman.find_first_not_of(' ')) == std::string_view::npos;
+    // spaces before them, as the page readers give them, or after them, as
+    // a block of one word is measured) are remembered, so the table holds a
+    // text's vocabulary instead of starting over.
+    const size_t first = macRoman.find_first_not_of(' ');
+    const bool remember =
+        macRoman.size() <= kMaxRememberedLength &&
+        (first == std::string_view::npos ||
+         macRoman.substr(first, macRoman.find_last_not_of(' ') - first + 1).find(' ') == std::string_view::npos);
     if (remember) {
         const auto it = m_widths.find(macRoman);
         if (it != m_widths.end())

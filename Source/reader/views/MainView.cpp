@@ -1,10 +1,15 @@
 #include "reader/views/MainView.h"
 
+#include <QBackingStore>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "foundation/options/CurrentOptions.h"
 #include "reader/layout/DispImg.h"
@@ -19,8 +24,12 @@ QString displayString(std::string_view bytes) { return platform::MacRoman::toQSt
 // Enough for the words and lines of a long text; past it the table starts over.
 constexpr size_t kMaxShapedLines = 4096;
 constexpr qreal kInkMargin = 2;
-// How far past the block the next word is looked for.
-constexpr int32_t kMostPreparedBytes = 80;
+// How far past the block words are made ready, once one comes without its
+// picture: a word's widths, shape and picture take several times as long
+// alone, after the rest of the machine has had the processor, as with the
+// words after it in one go.
+constexpr int32_t kMostPreparedBytes = 512;
+constexpr int kMostPreparedWords = 32;
 
 } // namespace
 
@@ -226,17 +235,27 @@ const MainView::LinePicture* MainView::linePicture(std::string_view macRoman, QC
     return &made->second;
 }
 
-bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font)
+const MainView::LinePicture* MainView::shownLinePicture(const FontAttribRec& font, QRect* at)
 {
     const ReadingEngine::DrawnLine line = m_engine.drawnLine(0);
-    const QColor background = colorFromRec(font.backgroundColor);
     const LinePicture* picture =
-        line.text.empty() ? nullptr : linePicture(line.text, background, colorFromRec(font.fontColor), false);
+        line.text.empty()
+            ? nullptr
+            : linePicture(line.text, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor), false);
+    // Drawn from a whole pixel: the glyphs sit as in the picture, within the ink margin.
+    if (picture)
+        *at = QRect(QPoint(qRound(line.x), qRound(line.y)) + picture->offset,
+                    picture->image.deviceIndependentSize().toSize());
+    return picture;
+}
+
+bool MainView::drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font)
+{
+    QRect at;
+    const LinePicture* picture = shownLinePicture(font, &at);
     if (!picture)
         return false;
-    // Drawn from a whole pixel: the glyphs sit as in the picture, within the ink margin.
-    const QRect at(QPoint(qRound(line.x), qRound(line.y)) + picture->offset,
-                   picture->image.deviceIndependentSize().toSize());
+    const QColor background = colorFromRec(font.backgroundColor);
     // The background around the picture only: above, below, left, right.
     if (area.top() < at.top())
         p.fillRect(QRect(area.left(), area.top(), area.width(), at.top() - area.top()), background);
@@ -269,24 +288,41 @@ void MainView::prepareNextWord()
         return; // lines of several words: the next one is not known before its layout
     const std::string_view rest = m_engine.upcomingText(kMostPreparedBytes);
     const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t begin = 0;
-    while (begin < rest.size() && separator(rest[begin]))
-        ++begin;
-    size_t end = begin;
-    while (end < rest.size() && !separator(rest[end]))
-        ++end;
-    // A word running past what was looked at is left to its own moment.
-    if (end == begin || end == rest.size())
-        return;
-    const std::string word(rest.substr(begin, end - begin));
-    // As the layout measures it, alone and with its trailing blank.
-    m_engine.stringWidth(word);
-    m_engine.stringWidth(word + ' ');
-    followFont();
-    shapedLine(word);
     const FontAttribRec& font = m_engine.fontAttribute();
-    linePicture(word, colorFromRec(font.backgroundColor), colorFromRec(font.fontColor), true);
-    m_nextWord = word;
+    const QColor background = colorFromRec(font.backgroundColor);
+    const QColor color = colorFromRec(font.fontColor);
+    followFont();
+    // Ahead by at most a quarter of the room, so the words made ready never
+    // push out each other before they are shown.
+    qsizetype made = 0;
+    size_t end = 0;
+    for (int words = 0; words < kMostPreparedWords && made < kMostPictureBytes / 4; ++words) {
+        size_t begin = end;
+        while (begin < rest.size() && separator(rest[begin]))
+            ++begin;
+        end = begin;
+        while (end < rest.size() && !separator(rest[end]))
+            ++end;
+        // A word running past what was looked at is left for later.
+        if (end == begin || end == rest.size())
+            return;
+        const std::string_view word = rest.substr(begin, end - begin);
+        if (words == 0) {
+            m_nextWord = word;
+            // Made with the words before it: nothing to do until a word comes
+            // that has no picture yet.
+            if (m_pictures.find(word) != m_pictures.end())
+                return;
+        } else if (m_pictures.find(word) != m_pictures.end()) {
+            continue;
+        }
+        // As the layout measures it, alone and with its trailing blank.
+        m_engine.stringWidth(word);
+        m_engine.stringWidth(std::string(word) + ' ');
+        shapedLine(word);
+        if (const LinePicture* picture = linePicture(word, background, color, true))
+            made += picture->image.sizeInBytes();
+    }
 }
 
 void MainView::warmNextWord() const
@@ -307,8 +343,71 @@ void MainView::warmNextWord() const
     asm volatile("" : : "r"(sum)); // the reads are the point: keep them
 }
 
+bool MainView::copyLineToScreen(const QRect& area)
+{
+    if (m_engine.graphics() || !showsLineAlone() || !isVisible() || !updatesEnabled())
+        return false;
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (!handle || !handle->isExposed() || !store)
+        return false;
+    // Painted through a window of its own, the view is not in this store.
+    for (const QWidget* w = this; w != top; w = w->parentWidget())
+        if (w->internalWinId())
+            return false;
+    followFont();
+    const FontAttribRec& font = m_engine.fontAttribute();
+    QRect at;
+    const LinePicture* picture = shownLinePicture(font, &at);
+    if (!picture)
+        return false;
+    const QRect clipped = area & rect();
+    const QPoint offset = mapTo(top, QPoint());
+    const QRegion region(clipped.translated(offset));
+    store->beginPaint(region);
+    // Asked for after beginPaint: a platform may change buffers there.
+    QPaintDevice* device = store->paintDevice();
+    auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const qreal ratio = picture->image.devicePixelRatio();
+    const bool copies = image && !clipped.isEmpty() && image->devicePixelRatio() == ratio && ratio == std::floor(ratio) &&
+                        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                         image->format() == QImage::Format_ARGB32_Premultiplied);
+    if (copies) {
+        // In the store's pixels: both are opaque, 32 bits a pixel.
+        const int r = static_cast<int>(ratio);
+        const auto scaled = [r](const QRect& q) { return QRect(q.topLeft() * r, q.size() * r); };
+        const QRect target = scaled(clipped.translated(offset)) & image->rect();
+        const QRect source = scaled(at.translated(offset));
+        const QRgb background = colorFromRec(font.backgroundColor).rgb() | 0xFF000000u;
+        for (int y = target.top(); y <= target.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+            int x = target.left();
+            if (y >= source.top() && y <= source.bottom()) {
+                const int from = std::max(x, source.left());
+                const int to = std::min(target.right(), source.right());
+                if (to >= from) {
+                    std::fill(row + x, row + from, background);
+                    const auto* src = reinterpret_cast<const QRgb*>(picture->image.constScanLine(y - source.top()));
+                    std::memcpy(row + from, src + (from - source.left()), size_t(to - from + 1) * sizeof(QRgb));
+                    x = to + 1;
+                }
+            }
+            std::fill(row + x, row + target.right() + 1, background);
+        }
+    }
+    store->endPaint();
+    if (!copies)
+        return false;
+    store->flush(region, handle, QPoint());
+    emit shownOnScreen();
+    return true;
+}
+
 void MainView::paintEvent(QPaintEvent* event)
 {
+    // Said once the paint is done, whichever way it went.
+    const std::unique_ptr<MainView, void (*)(MainView*)> shown(this, [](MainView* v) { emit v->shownOnScreen(); });
     QPainter p(this);
     if (m_engine.graphics()) {
         drawImageDrill(p);

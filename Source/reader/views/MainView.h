@@ -60,12 +60,20 @@ public:
 
     // The font text is drawn and measured with.
     QFont textFont();
-    // After a block is painted: when it is a line alone, readies what the
+    // After a block is shown: when it is a word alone, readies what the
     // next word will need (its widths, its shape and its picture), so that
-    // the next block's moment finds it all made and only copies it.
+    // the next block's moment finds it all made and only copies it. When the
+    // next word has none yet, the words after it are made ready with it.
     void prepareNextWord();
     // Reads the next word's picture into the cache just before it is due.
     void warmNextWord() const;
+    // Puts a line shown alone on screen now from its picture, without a paint
+    // pass: its pixels and the background over area (what the block before
+    // it covered and its own) are copied into the window's backing store,
+    // and that part is flushed. A paint pass costs several times the copy,
+    // at every block. NO when it does not apply (no picture yet, a page, a
+    // scaled screen...): the caller repaints instead.
+    bool copyLineToScreen(const QRect& area);
     // Where a drawn line's pixels can lie: its glyphs' own outlines (with
     // room for smoothing), not the line box, so that a new block repaints
     // little more than the ink of the block before it and its own.
@@ -73,6 +81,10 @@ public:
     // Room for pictures of lines shown alone, and what they take now.
     static constexpr qsizetype kMostPictureBytes = 64 << 20;
     qsizetype pictureBytes() const { return m_pictureBytes; }
+
+signals:
+    // What the view shows is on screen: painted, or copied by copyLineToScreen.
+    void shownOnScreen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,6 +115,8 @@ private:
     const LinePicture* linePicture(std::string_view macRoman, QColor background, QColor color, bool ahead);
     // Pictures apply: a line alone, not highlighted, no countdown.
     bool showsLineAlone();
+    // The picture of the line shown alone, and where it lies in the view.
+    const LinePicture* shownLinePicture(const FontAttribRec& font, QRect* at);
     // Paints the block's one line from its picture; NO when it has none yet.
     bool drawLinePicture(QPainter& p, const QRect& area, const FontAttribRec& font);
     void dropPictures();

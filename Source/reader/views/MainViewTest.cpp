@@ -44,7 +44,12 @@ void MainViewTest::paintNow()
 {
     m_shown = shownBounds();
     m_shownValid = true;
-    repaint(m_painted | m_shown);
+    const QRect area = m_painted | m_shown;
+    // A word from its picture goes straight to the screen; anything else is painted.
+    if (copyLineToScreen(area))
+        m_painted = m_shown;
+    else
+        repaint(area);
     m_shownValid = false;
     prepareNextWord();
 }

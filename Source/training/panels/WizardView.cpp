@@ -4,12 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QMouseEvent>
-#include <QSoundEffect>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -203,13 +199,13 @@ void WizardView::tabChanged(int index)
 void WizardView::playWizardSound()
 {
     if (!m_wizardSound) {
+        // Sound output lives in the media module, loaded at first use.
         const std::string path = ObjUtils::internalPath() + "wizard.wav";
         std::error_code ec;
-        if (QMediaDevices::audioOutputs().isEmpty() || !std::filesystem::is_regular_file(path, ec))
+        if (!platform::media::hasAudioOutput() || !std::filesystem::is_regular_file(path, ec))
             return;
-        m_wizardSound = std::make_unique<QSoundEffect>();
-        m_wizardSound->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        m_wizardSound = platform::media::api()->loadSoundClip(path);
     }
-    if (m_wizardSound->status() == QSoundEffect::Ready)
+    if (m_wizardSound)
         m_wizardSound->play();
 }

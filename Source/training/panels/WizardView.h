@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/MediaModule.h"
 #include "training/courses/WizardRules.h"
 
 class QEvent;
 class QLabel;
-class QSoundEffect;
 class QToolButton;
 class QVBoxLayout;
 
@@ -71,7 +71,7 @@ private:
     std::array<QPixmap, wizard::kMenuPictureCount> m_normal;
     std::array<QPixmap, wizard::kMenuPictureCount> m_highlighted;
     wizard::MenuHover m_hover;
-    std::unique_ptr<QSoundEffect> m_wizardSound;
+    std::unique_ptr<platform::media::SoundClip> m_wizardSound;
     int m_shownTab = 0;
     bool m_reverting = false;
 };

@@ -7,7 +7,7 @@
 
 #include "platform/SpeechSynth.h"
 
-namespace platform {
+namespace platform::media {
 namespace {
 
 // espeak-ng is one engine per process with one callback: the backend that
@@ -172,9 +172,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<SpeechBackend> makeEspeakBackend()
-{
-    return std::make_unique<EspeakBackend>();
-}
+std::unique_ptr<SpeechBackend> makeEspeak() { return std::make_unique<EspeakBackend>(); }
 
-} // namespace platform
+} // namespace platform::media
