@@ -271,6 +271,26 @@ TEST_F(DrillSessionPanelTest, ShowsTheSessionsSpeedAndRefusesOneBelowOne)
     EXPECT_TRUE(panel.aborted());
 }
 
+// A speed text too long for one line wraps, and the panel grows to show it
+// whole, above the rows and clear of them.
+TEST_F(DrillSessionPanelTest, ALongSpeedTextIsShownWhole)
+{
+    drill.sessions.push_back(session("Four", 0, 1.1, 0, 2));
+    DrillSessionInfoPanel panel;
+    for (int session : {1, 4, 1}) {
+        SCOPED_TRACE(session);
+        panel.initializeForSessionAndSetIsSpeaking(&drill, session, "Speed", false, 300);
+        panel.show();
+        QApplication::processEvents();
+        if (session == 4)
+            EXPECT_EQ(text(panel.mSpeedTxt->text()),
+                      "1650 CPM (330 WPM) (speed relative to your personal Base Reading Speed)");
+        EXPECT_GE(panel.mSpeedTxt->height(), panel.mSpeedTxt->heightForWidth(panel.mSpeedTxt->width()));
+        EXPECT_LE(panel.mSpeedTxt->geometry().bottom(), panel.mSpeedTypeMatrix->geometry().top());
+        EXPECT_LE(panel.height(), panel.sizeHint().height() + 1) << "a short text leaves no gap";
+    }
+}
+
 TEST_F(DrillSessionPanelTest, TheAdministratorCanLockTheManualSpeed)
 {
     MiscRec misc;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +161,33 @@ TEST_F(TestPanelsTest, QuizKeepsAnswersAndHidesBackToStoryWhenThereIsNone)
     EXPECT_TRUE(panel.mBackToStoryButton->isHidden());
 }
 
+// A question or choice longer than the column is shown whole: the view
+// widens and scrolls sideways.
+TEST_F(TestPanelsTest, QuizShowsLongQuestionsAndChoicesWhole)
+{
+    const std::string question = "According to the passage, why is honey from buckwheat different from honey "
+                                 "from clover, and what does that tell us about the bees?";
+    const std::string choice = "Because the flavour and the colour of a honey depend on the flowers that the bees "
+                               "visited while they gathered the nectar";
+    TimedQuizPanel panel;
+    panel.initializeWithQuiz(quiz("1. " + question + "\r  *a. " + choice + "\r   b. No\r"), "Set A", "One", false);
+    panel.show();
+    QLabel* label = nullptr;
+    for (QLabel* l : panel.mContentView->findChildren<QLabel*>())
+        if (text(l->text()) == "1. " + question)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    QAbstractButton* longChoice = panel.choiceGroup(0)->button(0);
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(longChoice)}) {
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_LE(w->geometry().right(), panel.mContentView->width());
+    }
+    EXPECT_GT(panel.mScrollView->horizontalScrollBar()->maximum(), 0);
+    // A short quiz keeps the column.
+    panel.initializeSetNameAndStoryNameFromForced("Set A", "One", false);
+    EXPECT_EQ(panel.mContentView->width(), QuizScoring::Placement::kGroupX + QuizScoring::Placement::kWidth + 8);
+}
+
 // A quiz that cannot be asked says why when it is run and ends as cancelled.
 TEST_F(TestPanelsTest, QuizThatCannotBeAskedIsRefused)
 {
@@ -247,6 +275,70 @@ TEST_F(TestPanelsTest, StoryPanelShowsWholeLinesAndScrollsByLine)
     scores.initWithUser("Ann");
     ASSERT_EQ(scores.count(), 1);
     EXPECT_EQ(scores.scores()[0].percent, -1);
+}
+
+// Return goes to the key the panel shows as its default, in every test of a
+// session: the panels are kept and run again, and must not carry over where
+// the keyboard was in the last test (a button now hidden, a choice deleted).
+TEST_F(TestPanelsTest, ReturnTakesTheDefaultButtonInEveryRunOfTheKeptPanels)
+{
+    const auto pressReturn = [](QDialog& panel) {
+        QWidget* target = panel.focusWidget() ? panel.focusWidget() : &panel;
+        QTest::keyClick(target, Qt::Key_Return);
+    };
+    const auto showActive = [](QDialog& panel) {
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    };
+
+    platform::FakeClock clock;
+    TimedReadTestPanel story(nullptr, &clock);
+    const std::string text = "The story One.\r";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        story.initializeBufWithCountAndSetNameAndStoryName(text.data(), int32_t(text.size()), "Set A", "One");
+        showActive(story);
+        EXPECT_TRUE(story.mDoneButton->isDefault());
+        EXPECT_EQ(story.focusWidget(), story.mTextView); // the arrow keys scroll the story
+        pressReturn(story);
+        EXPECT_FALSE(story.isVisible()) << "Return did not end the reading";
+        EXPECT_FALSE(story.canceled());
+        // Back at the story from the quiz, then on to the quiz again by the button.
+        showActive(story);
+        story.mBackToQuizButton->setFocus();
+        story.BackToQuizButton();
+    }
+
+    // The first quiz is given up by the keyboard on Cancel, the second is answered.
+    TimedQuizPanel quiz;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        alerts.shown.clear();
+        quiz.initializeSetNameAndStoryNameFromForced("Set A", "One", false);
+        showActive(quiz);
+        EXPECT_TRUE(quiz.mOKButton->isDefault());
+        EXPECT_FALSE(quiz.mCancelButton->isDefault());
+        pressReturn(quiz); // nothing answered yet: OK says so, nothing is cancelled
+        EXPECT_FALSE(quiz.canceled());
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.lastText(), "Please answer every question before you click OK.");
+        if (run == 0) {
+            quiz.mCancelButton->setFocus();
+            QTest::keyClick(quiz.mCancelButton, Qt::Key_Space);
+            EXPECT_TRUE(quiz.canceled());
+            continue;
+        }
+        for (int q = 0; q < 3; ++q) {
+            quiz.choiceGroup(q)->button(0)->setFocus();
+            quiz.choiceGroup(q)->button(0)->click();
+        }
+        pressReturn(quiz);
+        EXPECT_TRUE(quiz.done());
+        pressReturn(quiz);
+        EXPECT_FALSE(quiz.isVisible());
+        EXPECT_FALSE(quiz.canceled());
+    }
 }
 
 // -------------------------------------------------------------- forced-speed set-up

@@ -330,13 +330,21 @@ bool DrillSessionInfoPanel::override() const
 
 void DrillSessionInfoPanel::setSpeedTextSuggested(bool suggested)
 {
+    const auto show = [this](const QString& speed) {
+        mSpeedTxt->setText(speed);
+        // A text that wraps needs more height than the panel was made with.
+        if (QLayout* column = layout()) {
+            column->activate();
+            resize(width(), column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : sizeHint().height());
+        }
+    };
     if (!suggested) {
-        mSpeedTxt->setText(SessionSpeedRule::manualText(DrillOverride::fromPreferences(), m_BRS));
+        show(SessionSpeedRule::manualText(DrillOverride::fromPreferences(), m_BRS));
         return;
     }
     const DrillSessionRec* session = sessionAt(m_pDrillRec, m_nSession - 1);
     if (!session) {
-        mSpeedTxt->clear();
+        show(QString());
         return;
     }
     int32_t speechSpeed = 0;
@@ -347,7 +355,7 @@ void DrillSessionInfoPanel::setSpeedTextSuggested(bool suggested)
             std::string(session->presetOption, strnlen(session->presetOption, drillrecords::kNameField)));
         speechSpeed = options.options.speechSpeed;
     }
-    mSpeedTxt->setText(SessionSpeedRule::suggestedText(*session, m_BRS, m_bSpeaking, speechSpeed));
+    show(SessionSpeedRule::suggestedText(*session, m_BRS, m_bSpeaking, speechSpeed));
 }
 
 void DrillSessionInfoPanel::SpeedTypeMatrix() { setSpeedTextSuggested(mSpeedTypeGroup->checkedId() != kManual); }

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "foundation/base/LeafAlert.h"
@@ -124,6 +126,10 @@ void TimedQuizPanel::initializeWithQuiz(QuizModel quiz, const std::string& setNa
     m_bCanceled = false;
     m_quiz = std::move(quiz);
     build();
+    // Kept between tests: the key focus must not stay on the last quiz's
+    // button (a focused Cancel takes the default, and Return gives the test up).
+    mScrollView->setFocus();
+    mOKButton->setDefault(true);
 }
 
 void TimedQuizPanel::build()
@@ -132,27 +138,33 @@ void TimedQuizPanel::build()
     m_placement = QuizScoring::place(m_quiz, s);
     if (!m_quiz.canBeAsked())
         return;
+    // A question or choice longer than the column widens the view (it scrolls
+    // sideways) rather than being cut off.
+    const auto fitted = [](QWidget* w) { return std::max(QuizScoring::Placement::kWidth, w->sizeHint().width()); };
+    int right = QuizScoring::Placement::kGroupX + QuizScoring::Placement::kWidth;
     for (size_t q = 0; q < m_quiz.questions.size(); ++q) {
         const QuizModel::Question& question = m_quiz.questions[q];
         auto* label = new QLabel(display(question.text), mContentView);
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(QuizScoring::Placement::kLabelX, m_placement.labelY[q], QuizScoring::Placement::kWidth,
+        label->setGeometry(QuizScoring::Placement::kLabelX, m_placement.labelY[q], fitted(label),
                            m_placement.labelHeight);
+        right = std::max(right, label->geometry().right());
         label->show();
         m_quizViews.push_back(label);
         auto* group = new QButtonGroup(this);
         for (size_t c = 0; c < question.choices.size(); ++c) {
             auto* radio = new QRadioButton(buttonTitle(question.choices[c]), mContentView);
             radio->setGeometry(QuizScoring::Placement::kGroupX,
-                               m_placement.groupY[q] + static_cast<int>(c) * m_placement.rowHeight,
-                               QuizScoring::Placement::kWidth, m_placement.rowHeight);
+                               m_placement.groupY[q] + static_cast<int>(c) * m_placement.rowHeight, fitted(radio),
+                               m_placement.rowHeight);
+            right = std::max(right, radio->geometry().right());
             radio->show();
             group->addButton(radio, static_cast<int>(c));
             m_quizViews.push_back(radio);
         }
         m_radioButtons.push_back(group);
     }
-    mContentView->resize(QuizScoring::Placement::kGroupX + QuizScoring::Placement::kWidth + 8, m_placement.height + 8);
+    mContentView->resize(right + 8, m_placement.height + 8);
     mScrollView->verticalScrollBar()->setValue(0);
 }
 

@@ -89,8 +89,12 @@ void TimedReadTestPanel::initializeBufWithCountAndSetNameAndStoryName(const char
     mDoneButton->show();
     mCancelButton->show();
     mBackToQuizButton->hide();
-    mDoneButton->setDefault(true);
     mBackToQuizButton->setDefault(false);
+    mDoneButton->setDefault(true);
+    // The panel is kept between tests: without this, the key focus stays on the
+    // last test's Back To Quiz, which takes the default when shown, and Return
+    // and the arrow keys do nothing.
+    mTextView->setFocus();
     setWindowTitle(text("SelfPacedTitle"));
     mTitleText->setText(QStringLiteral("Timed Test in Normal Read Mode\nStory Set: %1, Story: %2")
                             .arg(display(setName), display(storyName)));
