@@ -575,8 +575,11 @@ TEST_F(LeafControlTest, TheHelpDocumentShipsInTheRunnableFolderAndHelpOpensIt)
     control->onlineHelp();
     platform::AppPaths::setDataDir(data());
     EXPECT_EQ(desktop.urls, QList<QUrl>({document, document}));
-    control->showHelp(); // a data folder without it: nothing opens
+    EXPECT_TRUE(alerts.shown.empty());
+    control->showHelp(); // a data folder without it: nothing opens, and the user is told
     EXPECT_EQ(desktop.urls.size(), 2);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_TRUE(alerts.lastText().contains("is missing")) << alerts.lastText().toStdString();
 }
 
 TEST_F(LeafControlTest, PasteTakesTheClipboardTextAndKeepsItsAtSigns)

@@ -144,6 +144,9 @@ public:
     // Opens onlineHelpAddress() in the browser; with no address set, the
     // help document instead.
     static bool onlineHelp();
+    // Tells the user help could not be shown: the document is missing, or
+    // nothing on this machine opens it (it names the file to open by hand).
+    static void sayHelpNotShown();
     // The installation's online support page; empty when none is set.
     static QString onlineHelpAddress();
     static void setOnlineHelpAddress(const QString& url);

@@ -4,7 +4,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Desktop.h"
 #include "platform/AtomicFile.h"
+#include "foundation/base/LeafAlert.h"
 #include "foundation/base/LeafCat.h"
+#include "platform/StringTables.h"
 #include "platform/MacRoman.h"
 
 #include <QCoreApplication>
@@ -509,6 +511,14 @@ bool ObjUtils::onlineHelp()
     if (g_onlineHelp.isEmpty())
         return displayHelp();
     return platform::Desktop::openUrl(g_onlineHelp);
+}
+
+void ObjUtils::sayHelpNotShown()
+{
+    const std::string path = helpDocumentPath();
+    const char* key = isRegularFile(path) ? "HelpNotOpened" : "HelpMissing";
+    LeafAlert::messageWithTypeAndSeverity(
+        platform::StringTables::text(QStringLiteral("Error"), QLatin1String(key)).arg(QString::fromStdString(path)), 0, 1);
 }
 
 QString ObjUtils::onlineHelpAddress() { return g_onlineHelp; }

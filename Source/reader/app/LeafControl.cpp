@@ -410,13 +410,18 @@ void LeafControl::tipOfTheDay()
     tip.hide();
 }
 
-void LeafControl::showHelp() { ObjUtils::displayHelp(); }
+void LeafControl::showHelp()
+{
+    if (!ObjUtils::displayHelp())
+        ObjUtils::sayHelpNotShown();
+}
 
 void LeafControl::onlineHelp()
 {
     // The address is a setting of the installation, read with the others at first use.
     GlobalOptions::instance().getMiscValues(nullptr);
-    ObjUtils::onlineHelp();
+    if (!ObjUtils::onlineHelp() && ObjUtils::onlineHelpAddress().isEmpty())
+        ObjUtils::sayHelpNotShown();
 }
 
 // ---------------------------------------------------------------- command groups

@@ -335,7 +335,11 @@ void WizardPanel::closeEvent(QCloseEvent* event)
         QuitButton();
 }
 
-void WizardPanel::HelpButton() { ObjUtils::displayHelp(); }
+void WizardPanel::HelpButton()
+{
+    if (!ObjUtils::displayHelp())
+        ObjUtils::sayHelpNotShown();
+}
 
 void WizardPanel::orderOut() { hide(); }
 
