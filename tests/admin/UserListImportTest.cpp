@@ -222,6 +222,24 @@ TEST_F(UserListTest, StoppingWhileHashingWritesNothing)
     EXPECT_FALSE(exists("classes"));
 }
 
+TEST_F(UserListTest, ACaseVariantOfAUserJoinsTheClassUnderTheUsersOwnName)
+{
+    // The list spells existing users otherwise: they are replaced, and their
+    // classes name them as the users' lists do, not as the list typed them.
+    const UserListParse list = UserListParser::parse("ANN;none;Form 1\nBOB;none;Form 2\nCy;none;Form 1\n", ';');
+    ASSERT_TRUE(list.ok()) << list.reason.toStdString();
+    const ImportOutcome outcome =
+        UserImport::apply(UserImportPlan::plan(list.records, {"Ann", "bob"}, [](const auto&) { return 1; }));
+    EXPECT_EQ(outcome.replaced, 2);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(userList(), (QStringList{"Ann", "bob", "Cy"}));
+    const Classes classes;
+    ASSERT_EQ(classes.count(), 2);
+    EXPECT_EQ(classes.getUserAtIndexForClassAtIndex(0, 0), "Ann");
+    EXPECT_EQ(classes.getUserAtIndexForClassAtIndex(1, 0), "Cy");
+    EXPECT_EQ(classes.getUserAtIndexForClassAtIndex(0, 1), "bob");
+}
+
 TEST_F(UserListTest, FolderIndexFindsUsersAsTheStoreDoes)
 {
     writeFile("Users/stray", "a file, no user");

@@ -117,7 +117,7 @@ TEST_F(UserPanelsTest, ImportAsksAboutExistingUsersAndReplaceAllCoversOneImport)
     EXPECT_EQ(shownTexts(), (std::vector<QString>{askAnn}));
     EXPECT_TRUE(passwordIs("Ann", "annpw"));
     EXPECT_TRUE(passwordIs("bob", "bobpw"));
-    EXPECT_EQ(classShape(), "Morning:Admin|Evening:Cy,Dee,ann");
+    EXPECT_EQ(classShape(), "Morning:Admin|Evening:Cy,Dee,Ann") << "the class names Ann as the users' lists do";
 
     answer({0, 1, 1}); // a new import asks again
     panel.importFile(list);

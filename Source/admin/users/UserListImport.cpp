@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -216,6 +217,16 @@ bool hashAll(const std::vector<PlannedUser>& plan, std::vector<std::optional<std
 
 } // namespace
 
+namespace {
+
+// The folder's own name (its disk spelling) from "…/Users/<name>/".
+std::string diskName(const std::string& folder)
+{
+    return std::filesystem::path(folder).parent_path().filename().string();
+}
+
+} // namespace
+
 ImportOutcome UserImport::apply(const std::vector<PlannedUser>& plan, const Progress& progress)
 {
     ImportOutcome outcome;
@@ -248,8 +259,10 @@ ImportOutcome UserImport::apply(const std::vector<PlannedUser>& plan, const Prog
             continue;
         }
         ++(existed ? outcome.replaced : outcome.added);
+        // A line spelling an existing user otherwise names that user: the
+        // class holds the folder's spelling, as the users' lists show it.
         if (rec.className != UserListParser::kNone)
-            memberships.emplace_back(platform::MacRoman::toQString(rec.name),
+            memberships.emplace_back(QString::fromUtf8(diskName(folder)),
                                      platform::MacRoman::toQString(rec.className));
     }
     if (!memberships.empty()) {
