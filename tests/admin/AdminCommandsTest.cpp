@@ -414,7 +414,9 @@ TEST_F(AdminCommandsTest, EachFamilyDuplicatesRemovesExportsAndImportsThroughIts
 
 // The question after a new drill or custom option set is asked only when
 // the set is there.
-TEST_F(AdminCommandsTest, ASetThatCouldNotBeMadeAsksNothingAfterwards)
+// The name dialog closes either way: a set that was not made is told, and
+// nothing is asked about it.
+TEST_F(AdminCommandsTest, ASetThatCouldNotBeMadeIsToldAndAsksNothingAfterwards)
 {
     const struct {
         const char* folder;
@@ -424,6 +426,8 @@ TEST_F(AdminCommandsTest, ASetThatCouldNotBeMadeAsksNothingAfterwards)
     } cases[] = {
         {"Drills", AdminMenu::kCreateDrillSet, error("DrillSetCreated"), "Drills/Beta.db"},
         {"CustomOptions3", AdminMenu::kCreateCustomOptionsSet, display("AddCustomOption"), "CustomOptions3/Beta.db"},
+        {"DrillText", AdminMenu::kCreateDrillTextSet, QString(), "DrillText/Beta"},
+        {"Tests", AdminMenu::kCreateCompTestSet, QString(), "Tests/Beta"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -443,6 +447,7 @@ TEST_F(AdminCommandsTest, ASetThatCouldNotBeMadeAsksNothingAfterwards)
         EXPECT_FALSE(fs::exists(data() + c.file));
         const std::vector<QString> shown = shownTexts();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), c.question), 0);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), error("SetNotCreated")), 1);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "../training/ModalDriver.h"
 #include "AdminFixture.h"
+#include "admin/content/EditorText.h"
 #include "admin/content/SpellChecker.h"
 #include "admin/panels/CompTestEditorPanels.h"
 #include "admin/panels/SetNamePanels.h"
@@ -283,6 +284,30 @@ TEST_F(ContentEditorPanels, DrillTextChangesStayUntilWrittenAndKeepTheirLineEnds
     dialog.OKButton();
     EXPECT_EQ(shownKeys({"SaveChanges", "ReadOnlySet"}), (Keys{"SaveChanges", "ReadOnlySet", "ReadOnlySet"}));
     EXPECT_FALSE(dialog.result());
+}
+
+// A text saved without a change keeps its bytes: the view's text is taken as
+// typed, a non-breaking space (Mac Roman 0xCA) included.
+TEST_F(ContentEditorPanels, SavedTextsKeepTheirNonBreakingSpaces)
+{
+    const std::string drillText = "10\xCA" "km to go\nnext line";
+    CreateEditDrillTextPanel drills;
+    drills.initializeBufWithSetNameAndDrillTextName(EditorText::shown(drillText), "Texts", "Spaces");
+    drills.SaveButton();
+    EXPECT_EQ(readFile("DrillText/Texts/Spaces.txt"), drillText);
+
+    const std::string story = "Mr.\xCA" "Smith went home.";
+    CreateEditCompTestPanel tests;
+    tests.initialize();
+    fillTest(tests);
+    tests.initializeBufWithSetNameAndCompStoryName(EditorText::shown(story), "Stories", "Spaces");
+    tests.SaveButton();
+    int32_t count = 0;
+    char* stored = TestFiles::getStoryFileFromURLReturnCountFromEditorKeepFormat(
+        TestFiles::getURLRefFromSetAndFileNameAndExt("Stories", "Spaces", TestFiles::kStoryExt), count, true, true);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored, size_t(count)), story);
+    std::free(stored);
 }
 
 TEST_F(ContentEditorPanels, GameTextEditorStaysOpenAfterARefusedCheck)

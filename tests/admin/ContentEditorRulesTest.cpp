@@ -14,6 +14,7 @@
 #include "admin/content/EditorText.h"
 #include "admin/content/GameTextChecks.h"
 #include "admin/content/QuizWriter.h"
+#include "admin/sets/SetNameRules.h"
 #include "foundation/stores/DrillSessionFilesList.h"
 #include "games/core/GameTextFormat.h"
 #include "training/quiz/QuizScoring.h"
@@ -375,6 +376,27 @@ TEST(DrillSessionRebuild, RefusesControlsThatMakeNoSession)
     spoken.speed = "0";
     EXPECT_EQ(DrillSessionRebuild::currentSession(spoken, previous, out), DrillSessionRefusal::None);
     EXPECT_EQ(out.explicitSpeed, 222);
+}
+
+// The longest name a set or drill text may be saved under still names it in
+// a session: a session that cut it would name a text that is not there.
+TEST(DrillSessionRebuild, SessionsHoldTheLongestNamesTheEditorsSave)
+{
+    const std::string longest(SetNameRules::kMaxSetNameLength, 'n');
+    std::string mac;
+    ASSERT_STREQ(EditorText::itemNameRefusal(QString::fromStdString(longest), &mac), "");
+    ASSERT_TRUE(SetNameRules::validSetName(QString::fromStdString(longest)));
+    DrillSessionControls c;
+    c.textSet = c.optionSet = longest;
+    c.text = c.option = longest;
+    c.speed = "250";
+    DrillSessionRec made;
+    ASSERT_EQ(DrillSessionRebuild::currentSession(c, DrillSessionRec{}, made), DrillSessionRefusal::None);
+    DrillSessionRec fresh;
+    ASSERT_EQ(DrillSessionRebuild::newSession(longest, longest, longest, longest, fresh), DrillSessionRefusal::None);
+    for (const DrillSessionRec* s : {&made, &fresh})
+        for (const char* field : {s->readingMaterialSet, s->readingMaterial, s->presetOptionsSet, s->presetOption})
+            EXPECT_EQ(field, longest);
 }
 
 TEST(DrillSessionRebuild, NewSessionDefaults)

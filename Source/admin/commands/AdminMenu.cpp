@@ -298,10 +298,13 @@ void AdminMenu::createSet(const SetFamily& family)
         break;
     }
     dialog.hide();
-    // The follow-up question only for a set that is there (the store told
-    // why it could not make one).
-    if (!stored)
+    // The stores make a set without a word, or fail without one: a set that
+    // is not there is told, and asks no follow-up question.
+    if (!stored) {
+        if (!created.isEmpty())
+            adminui::refuse(QStringLiteral("SetNotCreated"), 2);
         return;
+    }
     if (&family == &kOptionsSets) {
         if (adminui::askYesNo("Display", "AddCustomOption"))
             displayCustomOptionDialog(created);

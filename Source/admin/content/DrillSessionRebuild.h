@@ -42,7 +42,7 @@ public:
     // The "Error"-table key of a refusal ("" for None).
     static const char* refusalKey(DrillSessionRefusal refusal);
 
-    // The session the controls show, from a record of zeros: names cut to 79
+    // The session the controls show, from a record of zeros: names cut to 80
     // bytes, the factor read in the user's number format and widened from
     // single precision, the pace kept within 1 to 20. A session is never made
     // without a text and an option, nor with a speed that reads as 0: the

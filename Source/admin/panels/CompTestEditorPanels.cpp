@@ -485,7 +485,7 @@ bool CreateEditCompTestPanel::saveTheStoryAndQuiz(const QString& testName, const
 {
     getQuestion();
     bool lossless = true;
-    const std::string story = EditorText::stored(mTextView->toPlainText(), m_lineEnds, &lossless);
+    const std::string story = EditorText::stored(mTextView->text(), m_lineEnds, &lossless);
     const std::string name = mac(testName);
     const std::string set = mac(setName);
     const std::string quiz = QuizWriter::quizText(m_aQuestions);

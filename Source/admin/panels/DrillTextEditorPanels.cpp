@@ -239,7 +239,7 @@ void CreateEditDrillTextPanel::SaveAsButton()
 bool CreateEditDrillTextPanel::saveBufferWithNameAndSet(const QString& textName, const QString& setName)
 {
     bool lossless = true;
-    const std::string text = EditorText::stored(mTextView->toPlainText(), m_lineEnds, &lossless);
+    const std::string text = EditorText::stored(mTextView->text(), m_lineEnds, &lossless);
     std::string name;
     std::string set;
     const bool named = platform::MacRoman::fromQStringStrict(textName, name) &&

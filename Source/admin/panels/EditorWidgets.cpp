@@ -69,6 +69,16 @@ void EditorTextView::setText(const QString& text)
     m_loading = false;
 }
 
+QString EditorTextView::text() const
+{
+    QString text = document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xfdd0 ||
+            c.unicode() == 0xfdd1)
+            c = u'\n';
+    return text;
+}
+
 void EditorTextView::setSpelling(bool on)
 {
     auto* h = static_cast<SpellHighlighter*>(m_spelling);

@@ -23,6 +23,9 @@ class EditorTextView : public QPlainTextEdit {
 public:
     explicit EditorTextView(QWidget* parent);
     void setText(const QString& text);
+    // The text as typed, lines ended by line feeds. (toPlainText turns
+    // non-breaking spaces into blanks, which a save must not.)
+    QString text() const;
     // NO: no underlines (the game texts' quotes and number lines).
     void setSpelling(bool on);
     bool isEmpty() const { return document()->isEmpty(); }

@@ -315,7 +315,7 @@ bool EditGameTextPanel::saveBuffer(const QString& name)
     std::string macName;
     if (!platform::MacRoman::fromQStringStrict(name, macName) || ObjUtils::readOnlyName(macName))
         return false;
-    const std::string bytes = GameTextChecks::savedBytes(mTextView->toPlainText());
+    const std::string bytes = GameTextChecks::savedBytes(mTextView->text());
     FileRef file;
     if (GameTextFileUtils::getFileRefFromGameNameAndGameNumber(&file, macName, m_GameNumber) != 0 &&
         !GameTextFileUtils::createFileRefFromGameNameAndGameNumber(&file, macName, m_GameNumber))
@@ -329,7 +329,7 @@ bool EditGameTextPanel::validateGameData()
         refuse(QStringLiteral("NoText"));
         return false;
     }
-    const GameTextCheck check = GameTextChecks::check(m_GameNumber, mTextView->toPlainText());
+    const GameTextCheck check = GameTextChecks::check(m_GameNumber, mTextView->text());
     if (check.ok)
         return true;
     if (*check.key)

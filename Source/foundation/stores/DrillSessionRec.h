@@ -42,7 +42,9 @@ constexpr size_t kHeaderSize = 284;
 constexpr size_t kSessionSize = 548;
 constexpr size_t kNameField = 81;
 constexpr size_t kMaxDrillName = 79;   // text bytes of a drill name made here
-constexpr size_t kMaxSessionName = 79; // names of a session: 80 bytes with the NUL
+// Names of a session: the field holds every set or text name that can be
+// saved (80 bytes), so a session never names a text cut short.
+constexpr size_t kMaxSessionName = 80;
 constexpr int32_t kSpeechMarkerValid = 99;
 constexpr int32_t kDefaultSpeechPace = 8; // the pace of sessions stored without the marker
 constexpr int16_t kMaxSessions = 32767;
