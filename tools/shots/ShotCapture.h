@@ -6,9 +6,18 @@
 #include <QScreen>
 #include <QString>
 #include <QTimer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/users/CurrentPrefs.h"
+#include "foundation/users/LeafAdmin.h"
+#include "platform/AppPaths.h"
+#include "platform/StringTables.h"
 
 namespace shots {
 
@@ -32,6 +41,27 @@ inline bool capture(QWidget& panel, const QString& path)
     const bool ok = shot.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
+}
+
+// The scratch data folder in dir, with the source tree's strings and, when
+// asked, a copy of the shipped content, logged on as Admin. Its path, ending
+// in "/", or empty when it cannot be made.
+inline std::string adminDataFolder(const QTemporaryDir& dir, bool shippedContent)
+{
+    const std::string source = QL_SOURCE_DIR;
+    const std::string data = QDir(dir.path()).canonicalPath().toStdString() + "/";
+    if (shippedContent)
+        std::filesystem::copy(source + "/data", data, std::filesystem::copy_options::recursive);
+    platform::AppPaths::setDataDir(data);
+    platform::AppPaths::setResourcesDir(source + "/resources/");
+    platform::StringTables::reload();
+    LeafAdmin& admin = LeafAdmin::instance();
+    if (!admin.createUsersDirectory() || !admin.setTheUser("Admin")) {
+        std::fprintf(stderr, "the data folder cannot be made\n");
+        return {};
+    }
+    CurrentPrefs::instance().loadPrefsFileForUser("Admin");
+    return data;
 }
 
 } // namespace shots

@@ -83,18 +83,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quickleaf"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
-    const std::string source = QL_SOURCE_DIR;
 
     QTemporaryDir dir;
-    platform::AppPaths::setDataDir(QDir(dir.path()).canonicalPath().toStdString() + "/");
-    platform::AppPaths::setResourcesDir(source + "/resources/");
-    platform::StringTables::reload();
-    LeafAdmin& admin = LeafAdmin::instance();
-    if (!admin.createUsersDirectory() || !admin.setTheUser("Admin")) {
-        std::fprintf(stderr, "the data folder cannot be made\n");
+    if (shots::adminDataFolder(dir, false).empty())
         return 1;
-    }
-    CurrentPrefs::instance().loadPrefsFileForUser("Admin");
     FilterOptions::instance().userChanged();
     makePupils();
 

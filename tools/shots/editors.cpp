@@ -88,20 +88,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quickleaf"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/images");
-    const std::string source = QL_SOURCE_DIR;
 
     QTemporaryDir dir;
-    const std::string data = QDir(dir.path()).canonicalPath().toStdString() + "/";
-    std::filesystem::copy(source + "/data", data, std::filesystem::copy_options::recursive);
-    platform::AppPaths::setDataDir(data);
-    platform::AppPaths::setResourcesDir(source + "/resources/");
-    platform::StringTables::reload();
-    LeafAdmin& admin = LeafAdmin::instance();
-    if (!admin.createUsersDirectory() || !admin.setTheUser("Admin")) {
-        std::fprintf(stderr, "the data folder cannot be made\n");
+    const std::string data = shots::adminDataFolder(dir, true);
+    if (data.empty())
         return 1;
-    }
-    CurrentPrefs::instance().loadPrefsFileForUser("Admin");
     makeDrills(data);
 
     bool ok = true;
