@@ -163,27 +163,12 @@ void CourseMode::beginActivityButton(int selectedRow)
     if (selectedRow >= 0 && m_pCourseLog->currentActivity() == selectedRow)
         setCurrentActivity(selectedRow);
 
-    if (selectedRow == m_nCurActivity && m_nCurActivity < count) {
-        const int index = m_nCurActivity;
+    const bool current = selectedRow == m_nCurActivity && m_nCurActivity < count;
+    if (current || (selectedRow >= 0 && selectedRow < count)) {
+        if (!current && !ask(text("Error", "CourseActivityRecommenation")))
+            return;
+        const int index = current ? m_nCurActivity : selectedRow;
         const ActivityOutcome outcome = beginActivity(index);
-        if (outcome == ActivityOutcome::NotCompleted && rules.forceCourseCompletion) {
-            message("CourseNotCompleted");
-            return;
-        }
-        if (outcome == ActivityOutcome::NoTestLeft) {
-            message("OutOfTestsForLevel");
-            return;
-        }
-        if (outcome == ActivityOutcome::Done ||
-            (outcome == ActivityOutcome::NotCompleted && ask(text("Error", "CanceledActivity")))) {
-            markDone(index);
-            setCurrentActivity(index + 1);
-            m_host.activityChanged(m_nCurActivity);
-        }
-    } else if (selectedRow >= 0 && selectedRow < count) {
-        if (!ask(text("Error", "CourseActivityRecommenation")))
-            return;
-        const ActivityOutcome outcome = beginActivity(selectedRow);
         if (outcome == ActivityOutcome::NotCompleted && rules.forceCourseCompletion) {
             message("CourseNotCompleted");
             return;
@@ -194,10 +179,12 @@ void CourseMode::beginActivityButton(int selectedRow)
         }
         // Done out of order: the current activity stays where it is.
         if (outcome == ActivityOutcome::Done ||
-            (outcome == ActivityOutcome::NotCompleted && !isDone(selectedRow) &&
+            (outcome == ActivityOutcome::NotCompleted && (current || !isDone(index)) &&
              ask(text("Error", "CanceledActivity")))) {
-            markDone(selectedRow);
-            m_host.activityChanged(selectedRow);
+            markDone(index);
+            if (current)
+                setCurrentActivity(index + 1);
+            m_host.activityChanged(current ? m_nCurActivity : index);
         }
     }
 
